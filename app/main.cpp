@@ -1,0 +1,29 @@
+// The sandart executable: the game in a window, or headless for tests, automated play
+// and content checks.
+
+#include "app/HeadlessRunner.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    App::RunOptions options;
+    CLI::App cli{"Sand art: pour coloured sand and draw pictures in it."};
+    cli.add_flag("--headless", options.headless, "Run without a window on a fixed frame time");
+    cli.add_option("--frames", options.frames, "Frames to run (default: until the input script ends, else 600)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--dt", options.dt, "Frame time in seconds for headless runs")
+        ->check(CLI::Range(0.0001, 1.0))
+        ->capture_default_str();
+    cli.add_option("--input", options.inputScript, "JSON input script of timed pointer and key events")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", options.dataDir, "Folder for player data (default: $XDG_DATA_HOME/sandart)");
+    cli.add_option("--assets", options.assetsDir, "Content folder (default: the built-in one)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--scene", options.scene, "Scene to start with (default: the first of the build list)");
+    cli.add_option("--trace", options.traceFile, "Write a JSON Lines trace of the run to this file");
+    cli.add_flag("--validate-assets", options.validateAssets,
+                 "Load every scene, template and configuration asset and report each problem");
+    CLI11_PARSE(cli, argc, argv);
+    return App::Run(options);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The persistent key-value preference store: one SQLite file, `<dataDir>/prefs.db`.
+// Main thread only; one instance per open file.
+//
+// Gets read an in-memory cache filled at open and never touch the disk. Every set or
+// delete is committed to the file before it returns, so a value that was set survives
+// the process being killed at any moment after the call. A key holds one value of one
+// kind (int, float or string); reading it as another kind returns the default.
+// A damaged file is moved aside (`prefs.db.damaged-YYYYMMDD-HHMMSS`) with an error in
+// the log, and an empty store takes its place so the game still starts.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+class PreferenceStore {
+public:
+    // Creates the folder if missing. nullptr with `error` only when not even a fresh,
+    // empty store can be created there (e.g. the folder cannot be written).
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir,
+                                                 std::string& error);
+
+    ~PreferenceStore();  // closes the file; all values are already on disk
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Each set/delete writes the file before returning and emits a trace event
+    // ("pref_set" with key and value, "pref_delete" with key, "pref_delete_all").
+    // A failed write is logged as an error; the cache keeps the new state for this session.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string defaultValue = "") const;
+
+    bool HasKey(std::string_view key) const;  // of any kind
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Folds the write-ahead log into the main file. Never needed for safety; safe to call
+    // at any time, e.g. when the game is paused.
+    void Flush();
+
+    const std::filesystem::path& FilePath() const { return m_file; }
+
+private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    enum class ConnectStatus { Ok, Damaged, Failed };
+    struct ConnectResult {
+        ConnectStatus status;
+        std::string reason;
+    };
+
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    explicit PreferenceStore(std::filesystem::path file);
+
+    ConnectResult Connect();
+    ConnectResult LoadCache();
+    void Store(std::string_view key, Value value);
+    // Runs a prepared write once and resets it; false with SQLite's message on failure.
+    bool RunWrite(sqlite3_stmt* statement, std::string& error);
+    const Value* Find(std::string_view key) const;
+
+    std::filesystem::path m_file;
+    Cache m_cache;
+    // Declared before the statements so they are finalized before the file is closed.
+    Database m_db;
+    Statement m_upsert;
+    Statement m_delete;
+    Statement m_deleteAll;
+};
+
+}  // namespace Engine

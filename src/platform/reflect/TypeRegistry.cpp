@@ -1,0 +1,73 @@
+#include "platform/reflect/TypeRegistry.h"
+
+#include "platform/engine/Object.h"
+
+#include <typeinfo>
+
+namespace Reflect {
+
+const TypeInfo* TypeInfo::BaseLink::Resolve() const { return Registry::Get().Find(cppType); }
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    if (this == &other) return true;
+    for (const auto& base : bases) {
+        const TypeInfo* b = base.Resolve();
+        if (b != nullptr && b->IsA(other)) return true;
+    }
+    return false;
+}
+
+void TypeInfo::ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const {
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = base.Resolve()) b->ForEachField(base.upcast(self), visit);
+    }
+    for (const auto& field : fields) visit(field, field.address(self));
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const auto& field : fields) {
+        if (field.name == fieldName) return &field;
+    }
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = base.Resolve()) {
+            if (const FieldInfo* f = b->FindField(fieldName)) return f;
+        }
+    }
+    return nullptr;
+}
+
+Registry& Registry::Get() {
+    static Registry registry;
+    return registry;
+}
+
+TypeInfo& Registry::Add(std::string name, std::type_index cppType) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->cppType = cppType;
+    TypeInfo& ref = *info;
+    m_byName[std::move(name)] = std::move(info);
+    m_byType[cppType] = &ref;
+    return ref;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+    auto it = m_byName.find(std::string(name));
+    return it == m_byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::Find(std::type_index cppType) const {
+    auto it = m_byType.find(cppType);
+    return it == m_byType.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::TypeOf(const Engine::Object& object) const { return Find(std::type_index(typeid(object))); }
+
+std::vector<const TypeInfo*> Registry::All() const {
+    std::vector<const TypeInfo*> all;
+    all.reserve(m_byName.size());
+    for (const auto& [name, info] : m_byName) all.push_back(info.get());
+    return all;
+}
+
+}  // namespace Reflect

@@ -1,0 +1,172 @@
+#pragma once
+// The one type registry. Each component, configuration asset and persisted record
+// registers once, in its own .cpp: its name, base types, serialized fields by the names
+// the system uses, and injected members. The content loader, the object copier, the
+// container and the JSON storage all read it; no other list of fields exists.
+//
+//   static const bool registered = Reflect::Register<Player>("Player")
+//       .Base<LevelInfo>()
+//       .Field("m_stickSpeed", &Player::m_stickSpeed)
+//       .Inject("m_ads", &Player::m_ads);
+//
+// Registration runs during static initialisation; lookups are valid from main() on.
+
+#include "platform/reflect/ValueType.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+class Object;
+class Component;
+class GameObject;
+}  // namespace Engine
+
+namespace Reflect {
+
+struct FieldInfo {
+    std::string name;
+    const ValueType* type = nullptr;
+    std::function<void*(void* owner)> address;  // owner points to the declaring type
+};
+
+// A member the container fills: a shared service pointer, found by contract and id.
+struct InjectInfo {
+    std::string name;
+    std::type_index contract = typeid(void);
+    std::string id;
+    bool optional = false;
+    std::function<void(void* owner, const std::shared_ptr<void>& value)> set;
+};
+
+// A method the container calls once after the members are filled.
+struct InjectMethodInfo {
+    std::string name;
+    std::function<void(void* owner)> call;
+};
+
+enum class TypeRole { Record, Component, Asset, Service };
+
+class TypeInfo {
+public:
+    std::string name;
+    std::type_index cppType = typeid(void);
+    TypeRole role = TypeRole::Record;
+    std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
+    std::vector<InjectInfo> injects;
+    std::vector<InjectMethodInfo> injectMethods;
+
+    struct BaseLink {
+        std::type_index cppType = typeid(void);
+        std::function<void*(void*)> upcast;
+        const TypeInfo* Resolve() const;
+    };
+    std::vector<BaseLink> bases;
+
+    // Object* of this dynamic type -> pointer to the declaring type (as void*).
+    std::function<void*(Engine::Object*)> fromObject;
+    // Components: add one to an object. Assets: create one. Records: create one on the heap.
+    std::function<Engine::Component*(Engine::GameObject&)> addComponent;
+    std::function<std::unique_ptr<Engine::Object>()> createAsset;
+    std::function<std::shared_ptr<void>()> createRecord;
+
+    bool IsA(const TypeInfo& other) const;
+    // Every field with its address in `self` (a pointer to this type), bases first.
+    void ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const;
+    // Every field by name including bases; null when absent.
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+class Registry {
+public:
+    static Registry& Get();
+
+    TypeInfo& Add(std::string name, std::type_index cppType);
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index cppType) const;
+    template <class T>
+    const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+    // The registered type of an object's dynamic class; null for unregistered classes.
+    const TypeInfo* TypeOf(const Engine::Object& object) const;
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_byName;
+    std::unordered_map<std::type_index, TypeInfo*> m_byType;
+};
+
+template <class T>
+class Register {
+public:
+    explicit Register(std::string name) : m_info(Registry::Get().Add(std::move(name), typeid(T))) {
+        if constexpr (std::is_base_of_v<Engine::Object, T>) {
+            m_info.fromObject = [](Engine::Object* o) -> void* { return static_cast<T*>(o); };
+        }
+        if constexpr (std::is_base_of_v<Engine::Component, T>) {
+            m_info.role = TypeRole::Component;
+            if constexpr (!std::is_abstract_v<T>) {
+                m_info.addComponent = [](auto& go) -> Engine::Component* {
+                    return go.template AddComponent<T>();
+                };
+            }
+        } else if constexpr (std::is_base_of_v<Engine::Object, T>) {
+            m_info.role = TypeRole::Asset;
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+                m_info.createAsset = []() -> std::unique_ptr<Engine::Object> { return std::make_unique<T>(); };
+            }
+        } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            m_info.createRecord = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+        }
+    }
+
+    template <class B>
+    Register& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        m_info.bases.push_back({typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
+        return *this;
+    }
+
+    template <class C, class V>
+    Register& Field(std::string name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        m_info.fields.push_back({std::move(name), ValueTypeOf<V>(), [member](void* owner) -> void* {
+                                     return &(static_cast<T*>(owner)->*member);
+                                 }});
+        return *this;
+    }
+
+    // `member` is a std::shared_ptr<Contract>.
+    template <class C, class P>
+    Register& Inject(std::string name, P C::*member, std::string id = {}, bool optional = false) {
+        using Contract = typename P::element_type;
+        m_info.injects.push_back({std::move(name), typeid(Contract), std::move(id), optional,
+                                  [member](void* owner, const std::shared_ptr<void>& value) {
+                                      static_cast<T*>(owner)->*member = std::static_pointer_cast<Contract>(value);
+                                  }});
+        return *this;
+    }
+
+    template <class C>
+    Register& InjectMethod(std::string name, void (C::*method)()) {
+        m_info.injectMethods.push_back({std::move(name), [method](void* owner) { (static_cast<T*>(owner)->*method)(); }});
+        return *this;
+    }
+
+    Register& Role(TypeRole role) {
+        m_info.role = role;
+        return *this;
+    }
+
+    operator bool() const { return true; }  // lets a registration initialise a static bool
+    TypeInfo& Info() { return m_info; }
+
+private:
+    TypeInfo& m_info;
+};
+
+}  // namespace Reflect

@@ -125,6 +125,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         Debug::LogError("Cannot reparent {}: a template root belongs to its asset", Path());
         return;
     }
+    // A template is never called; a woken component must not go quiet inside one.
+    if (m_scene != nullptr && parent != nullptr && parent->m_scene == nullptr) {
+        Debug::LogError("Cannot move {} under the template {}; copy it with Instantiate instead", Path(), parent->Path());
+        return;
+    }
     Vector3 worldPos = m_transform->Position();
     Quaternion worldRot = m_transform->Rotation();
     Vector3 worldScale = m_transform->LossyScale();

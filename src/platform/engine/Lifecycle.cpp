@@ -20,9 +20,12 @@ std::vector<GameObject*> ChildrenOf(const GameObject& go) {
 }  // namespace
 
 void Lifecycle::Refresh(GameObject& root) {
-    bool live = root.IsLive() && root.ActiveInHierarchy() && !root.IsDestroying();
-    // Index loop: Awake may add components.
-    for (std::size_t i = 0; i < root.m_components.size(); ++i) RefreshComponent(*root.m_components[i], live);
+    // Index loop: Awake may add components. Each is judged on the object's state now, as
+    // an earlier one's Awake or OnEnable may have deactivated or destroyed the object.
+    for (std::size_t i = 0; i < root.m_components.size(); ++i) {
+        bool live = root.IsLive() && root.ActiveInHierarchy() && !root.IsDestroying();
+        RefreshComponent(*root.m_components[i], live);
+    }
     for (GameObject* child : ChildrenOf(root)) {
         if (child->Parent() == &root) Refresh(*child);
     }

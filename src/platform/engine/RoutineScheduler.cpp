@@ -8,11 +8,20 @@ namespace Engine {
 namespace {
 // Authored durations are floats; a wait of whole frames must not slip a frame on rounding.
 constexpr double kTimeSlack = 1e-5;
+
+// Frees a routine's frame. Its locals' destructors may stop or start routines, so the
+// entry lets go of the handle first, and callers raise m_depth so the list holds still.
+void FreeFrame(Routine::CoroutineHandle& slot) {
+    Routine::CoroutineHandle h = slot;
+    slot = {};
+    h.destroy();
+}
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : m_entries) {
-        if (e.handle) e.handle.destroy();
+    ++m_depth;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].handle) FreeFrame(m_entries[i].handle);
     }
 }
 
@@ -49,9 +58,10 @@ void RoutineScheduler::Resume(std::size_t i, long long frame) {
     e->running = false;
     e->suspendedFrame = frame;
     if (h.done() || e->stopped) {
-        h.destroy();
-        e->handle = {};
         e->stopped = true;
+        ++m_depth;
+        FreeFrame(e->handle);
+        --m_depth;
     }
     if (m_depth == 0) Compact();
 }
@@ -98,26 +108,26 @@ void RoutineScheduler::ResumeEndOfFrame(long long frame) {
 }
 
 void RoutineScheduler::Stop(std::uint64_t id) {
-    for (auto& e : m_entries) {
+    ++m_depth;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
         if (e.id != id || e.stopped) continue;
         e.stopped = true;
-        if (!e.running) {
-            e.handle.destroy();
-            e.handle = {};
-        }
+        if (!e.running) FreeFrame(e.handle);
     }
+    --m_depth;
     if (m_depth == 0) Compact();
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    for (auto& e : m_entries) {
+    ++m_depth;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
         if (e.owner != &owner || e.stopped) continue;
         e.stopped = true;
-        if (!e.running) {
-            e.handle.destroy();
-            e.handle = {};
-        }
+        if (!e.running) FreeFrame(e.handle);
     }
+    --m_depth;
     if (m_depth == 0) Compact();
 }
 

@@ -198,7 +198,9 @@ void Runtime::CallUpdaters(std::vector<Component*>& list, void (Component::*call
 }
 
 FrameHook Runtime::AddHook(FrameStep step, std::function<void()> hook) {
-    std::uint64_t id = m_nextHookId++;
+    // Ids are unique across runtimes, so a hook outliving its runtime never removes another's.
+    static std::uint64_t nextId = 1;
+    std::uint64_t id = nextId++;
     m_hooks.push_back({id, step, std::move(hook), false});
     return FrameHook(id);
 }

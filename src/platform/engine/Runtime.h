@@ -182,7 +182,6 @@ private:
     std::vector<Component*> m_startQueue;
 
     std::vector<Hook> m_hooks;
-    std::uint64_t m_nextHookId = 1;
     int m_hookDepth = 0;
 
     std::vector<GameObject*> m_destroyObjects;

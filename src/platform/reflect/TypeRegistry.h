@@ -19,6 +19,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -44,10 +45,13 @@ struct InjectInfo {
     std::function<void(void* owner, const std::shared_ptr<void>& value)> set;
 };
 
-// A method the container calls once after the members are filled.
+// A method the container calls once after the members are filled. A method with
+// parameters lists their contracts (empty ids, required) and is called through callWith.
 struct InjectMethodInfo {
     std::string name;
-    std::function<void(void* owner)> call;
+    std::function<void(void* owner)> call;  // empty for methods with parameters
+    std::vector<std::type_index> parameters;
+    std::function<void(void* owner, const std::vector<std::shared_ptr<void>>& args)> callWith;
 };
 
 enum class TypeRole { Record, Component, Asset, Service };
@@ -151,9 +155,43 @@ public:
         return *this;
     }
 
+    // `member` is an Engine::Handle<V> to an engine object (a component, an asset) bound under V.
+    template <class C, class V>
+    Register& Inject(std::string name, Engine::Handle<V> C::*member, std::string id = {}, bool optional = false) {
+        m_info.injects.push_back({std::move(name), typeid(V), std::move(id), optional,
+                                  [member](void* owner, const std::shared_ptr<void>& value) {
+                                      static_cast<T*>(owner)->*member = Engine::Handle<V>(static_cast<V*>(value.get()));
+                                  }});
+        return *this;
+    }
+
+    // A property: the container calls `setter` with the resolved service.
+    template <class C, class Contract>
+    Register& InjectProperty(std::string name, void (C::*setter)(std::shared_ptr<Contract>), std::string id = {},
+                             bool optional = false) {
+        m_info.injects.push_back({std::move(name), typeid(Contract), std::move(id), optional,
+                                  [setter](void* owner, const std::shared_ptr<void>& value) {
+                                      (static_cast<T*>(owner)->*setter)(std::static_pointer_cast<Contract>(value));
+                                  }});
+        return *this;
+    }
+
     template <class C>
     Register& InjectMethod(std::string name, void (C::*method)()) {
         m_info.injectMethods.push_back({std::move(name), [method](void* owner) { (static_cast<T*>(owner)->*method)(); }});
+        return *this;
+    }
+
+    // An injection method taking services: each parameter is a std::shared_ptr<Contract>.
+    template <class C, class P0, class... Ps>
+    Register& InjectMethod(std::string name, void (C::*method)(std::shared_ptr<P0>, std::shared_ptr<Ps>...)) {
+        InjectMethodInfo info;
+        info.name = std::move(name);
+        info.parameters = {std::type_index(typeid(P0)), std::type_index(typeid(Ps))...};
+        info.callWith = [method](void* owner, const std::vector<std::shared_ptr<void>>& args) {
+            CallWith(static_cast<T*>(owner), method, args, std::index_sequence_for<P0, Ps...>{});
+        };
+        m_info.injectMethods.push_back(std::move(info));
         return *this;
     }
 
@@ -166,6 +204,12 @@ public:
     TypeInfo& Info() { return m_info; }
 
 private:
+    template <class C, class... Ps, std::size_t... I>
+    static void CallWith(T* owner, void (C::*method)(std::shared_ptr<Ps>...),
+                         const std::vector<std::shared_ptr<void>>& args, std::index_sequence<I...>) {
+        (owner->*method)(std::static_pointer_cast<Ps>(args[I])...);
+    }
+
     TypeInfo& m_info;
 };
 

@@ -85,6 +85,29 @@ std::unique_ptr<GameObject> GameObject::CreateDormant(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
 }
 
+GameObject& GameObject::AttachDormant(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {
+    GameObject& raw = *root;
+    raw.m_parent = parent;
+    if (parent != nullptr) {
+        scene = parent->m_scene;
+        parent->m_children.push_back(std::move(root));
+    } else {
+        scene->AddRoot(std::move(root));
+    }
+    raw.SetSceneRecursive(scene);
+    raw.RefreshActive(parent ? parent->m_activeInHierarchy : true);
+    return raw;
+}
+
+void GameObject::ReplaceTransform(Transform& replacement) {
+    auto it = std::find_if(m_components.begin(), m_components.end(),
+                           [&](const auto& c) { return c.get() == &replacement; });
+    std::unique_ptr<Component> moved = std::move(*it);
+    m_components.erase(it);
+    m_components.front() = std::move(moved);
+    m_transform = &replacement;
+}
+
 bool GameObject::IsLive() const { return m_scene != nullptr && m_scene->IsLoaded(); }
 
 void GameObject::SetActive(bool active) {

@@ -86,7 +86,10 @@ Runtime::~Runtime() {
             Lifecycle::NotifyDestroy(*root);
         }
     }
-    m_hooks.clear();
+    // A hook's function may own FrameHooks that unregister as they die; let them find an empty list.
+    std::vector<Hook> hooks;
+    hooks.swap(m_hooks);
+    hooks.clear();
     m_scenes.clear();
     if (m_preferences) m_preferences->Flush();
     m_preferences.reset();

@@ -78,8 +78,17 @@ private:
     friend class Scene;
     friend class Runtime;
     friend class Transform;
+    friend class ContentLoader;
+    friend class ObjectCopier;
 
     explicit GameObject(std::string name);
+    // Content building (loader, copier): a dormant root (no parent, no scene) becomes the last
+    // child of `parent`, or a root of `scene` when parent is null, with no call made. The
+    // builder wakes it with Lifecycle::Refresh once the whole subtree is complete.
+    static GameObject& AttachDormant(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene);
+    // Puts `replacement` (a Transform subtype already added to this dormant object) in the
+    // plain transform's place.
+    void ReplaceTransform(Transform& replacement);
     void AttachComponent(Component* component, unsigned updateFlags);
     void RefreshActive(bool parentActive);
     void SetSceneRecursive(Scene* scene);

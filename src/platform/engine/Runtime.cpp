@@ -204,7 +204,7 @@ FrameHook Runtime::AddHook(FrameStep step, std::function<void()> hook) {
     // Ids are unique across runtimes, so a hook outliving its runtime never removes another's.
     static std::uint64_t nextId = 1;
     std::uint64_t id = nextId++;
-    m_hooks.push_back({id, step, std::move(hook), false});
+    m_hooks.push_back({id, step, std::make_shared<std::function<void()>>(std::move(hook)), false});
     return FrameHook(id);
 }
 
@@ -221,7 +221,7 @@ void Runtime::RunHooks(FrameStep step) {
     for (std::size_t i = 0; i < count; ++i) {
         if (m_hooks[i].step != step || m_hooks[i].removed) continue;
         auto fn = m_hooks[i].fn;  // the hook may add hooks and move the list
-        fn();
+        (*fn)();
     }
     --m_hookDepth;
     if (m_hookDepth == 0) std::erase_if(m_hooks, [](const Hook& h) { return h.removed; });

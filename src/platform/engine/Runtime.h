@@ -130,7 +130,7 @@ private:
     struct Hook {
         std::uint64_t id;
         FrameStep step;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared, so a call survives the list moving
         bool removed;
     };
     struct DelayedDestroy {

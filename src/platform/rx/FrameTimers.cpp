@@ -3,7 +3,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
-#include "platform/rx/RuntimeHook.h"
 
 #include <cmath>
 #include <functional>
@@ -22,8 +21,9 @@ double FrameTime(bool realTime) {
 template <class T>
 struct FrameRun {
     Observer<T> observer;
-    RuntimeHook hook;
+    Engine::FrameHook hook;
     long long subscribedFrame = 0;
+    bool ended = false;  // disposed or completed; the hook may still be running this step
 };
 
 // One run of a frame stream: `tick` is called each Tween step after the subscribing frame,
@@ -40,15 +40,20 @@ Subscription StartRun(Observer<T> observer, Tick<T> tick) {
     auto run = std::make_shared<FrameRun<T>>();
     run->observer = std::move(observer);
     run->subscribedFrame = Engine::Time::FrameCount();
-    run->hook = RuntimeHook(Engine::FrameStep::Tween, [weak = std::weak_ptr<FrameRun<T>>(run), tick = std::move(tick)] {
+    auto& runtime = Engine::Runtime::Current();
+    run->hook = runtime.AddHook(Engine::FrameStep::Tween, [weak = std::weak_ptr<FrameRun<T>>(run), tick = std::move(tick)] {
         auto r = weak.lock();  // kept alive while the observer runs, even if it disposes the run
-        if (!r || Engine::Time::FrameCount() == r->subscribedFrame) return;
+        if (!r || r->ended || Engine::Time::FrameCount() == r->subscribedFrame) return;
         const bool more = tick(r->observer);
-        if (more || !r->hook.Active()) return;
+        if (more || r->ended) return;
+        r->ended = true;
         r->hook.Reset();
         r->observer.Completed();
     });
-    return Subscription([run] { run->hook.Reset(); });
+    return Subscription([run] {
+        run->ended = true;
+        run->hook.Reset();
+    });
 }
 
 template <class T>

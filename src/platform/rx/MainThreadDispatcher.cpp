@@ -21,7 +21,7 @@ MainThreadDispatcher::MainThreadDispatcher() {
         Engine::Debug::LogError("Rx: MainThreadDispatcher needs a current Engine::Runtime; Post will not reach it");
         return;
     }
-    m_hook = RuntimeHook(Engine::FrameStep::AfterInput, [this] { Drain(); });
+    m_hook = Engine::Runtime::Current().AddHook(Engine::FrameStep::AfterInput, [this] { Drain(); });
     std::lock_guard lock(DispatcherMutex());
     m_previous = g_current;
     g_current = this;

@@ -14,7 +14,7 @@
 // dispatcher, since Post is the only call made off the main thread. Posted functions run
 // outside the lock, so they may post again.
 
-#include "platform/rx/RuntimeHook.h"
+#include "platform/engine/Runtime.h"
 
 #include <cstddef>
 #include <functional>
@@ -43,7 +43,7 @@ private:
 
     MainThreadDispatcher* m_previous = nullptr;
     std::vector<std::function<void()>> m_queue;  // guarded by the dispatcher mutex
-    RuntimeHook m_hook;
+    Engine::FrameHook m_hook;
 };
 
 }  // namespace Rx

@@ -3,7 +3,7 @@
 
 SANDART_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
-  libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libtweeny-dev libcli11-dev
+  libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libtweeny-dev libcli11-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,5 +1,6 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Shader.h"
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
@@ -55,6 +56,8 @@ void FrameHook::Reset() {
 }
 
 Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)), m_random(m_options.seed) {
+    // Global shader values belong to a run, like everything else here.
+    Shader::ResetGlobals();
     m_device = m_options.device;
     if (m_options.assetsDir.empty()) m_options.assetsDir = SANDART_ASSETS_DIR;
     m_device.assetsPath = m_options.assetsDir;

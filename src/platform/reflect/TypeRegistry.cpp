@@ -17,6 +17,19 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
+void* TypeInfo::UpcastTo(void* self, std::type_index target) const {
+    if (cppType == target) return self;
+    for (const auto& base : bases) {
+        if (base.cppType == target) return base.upcast(self);
+        if (const TypeInfo* b = base.Resolve()) {
+            if (void* p = b->UpcastTo(base.upcast(self), target)) return p;
+        }
+    }
+    return nullptr;
+}
+
+std::string TypeInfo::QualifiedName() const { return assembly.empty() ? name : name + ", " + assembly; }
+
 void TypeInfo::ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const {
     for (const auto& base : bases) {
         if (const TypeInfo* b = base.Resolve()) b->ForEachField(base.upcast(self), visit);
@@ -31,6 +44,18 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const auto& base : bases) {
         if (const TypeInfo* b = base.Resolve()) {
             if (const FieldInfo* f = b->FindField(fieldName)) return f;
+        }
+    }
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+    for (const auto& method : methods) {
+        if (method.name == methodName) return &method;
+    }
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = base.Resolve()) {
+            if (const MethodInfo* m = b->FindMethod(methodName)) return m;
         }
     }
     return nullptr;

@@ -9,6 +9,10 @@
 //       .Field("m_stickSpeed", &Player::m_stickSpeed)
 //       .Inject("m_ads", &Player::m_ads);
 //
+// Injected members are std::shared_ptr<Contract> or Engine::Handle<T> (bound engine objects);
+// InjectProperty takes a setter `void SetX(std::shared_ptr<Contract>)`; InjectMethod takes
+// `void Construct()` or `void Construct(std::shared_ptr<A>, std::shared_ptr<B>...)`.
+//
 // Registration runs during static initialisation; lookups are valid from main() on.
 
 #include "platform/reflect/ValueType.h"
@@ -20,6 +24,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Engine {
@@ -54,16 +59,30 @@ struct InjectMethodInfo {
     std::function<void(void* owner, const std::vector<std::shared_ptr<void>>& args)> callWith;
 };
 
+// A method content can name (UI event handlers): no parameter, or one int, float, bool or
+// string. `call` returns false, calling nothing, when `owner` is not of the declaring type
+// or `argument` does not hold the parameter's kind (std::monostate for none).
+enum class MethodParameter { None, Int, Float, Bool, String };
+using MethodArgument = std::variant<std::monostate, int, float, bool, std::string>;
+
+struct MethodInfo {
+    std::string name;
+    MethodParameter parameter = MethodParameter::None;
+    std::function<bool(Engine::Object* owner, const MethodArgument& argument)> call;
+};
+
 enum class TypeRole { Record, Component, Asset, Service };
 
 class TypeInfo {
 public:
-    std::string name;
+    std::string name;  // the full name, e.g. "Model.Item.Currency.CoinsCurrency"
+    std::string assembly;  // where stored type names say the class lives, e.g. "Zarvo.Modules"
     std::type_index cppType = typeid(void);
     TypeRole role = TypeRole::Record;
     std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
     std::vector<InjectInfo> injects;
     std::vector<InjectMethodInfo> injectMethods;
+    std::vector<MethodInfo> methods;  // own methods only; bases hold theirs
 
     struct BaseLink {
         std::type_index cppType = typeid(void);
@@ -80,10 +99,17 @@ public:
     std::function<std::shared_ptr<void>()> createRecord;
 
     bool IsA(const TypeInfo& other) const;
+    // `self` (a pointer to this type) as a pointer to the base `target`, walking bases;
+    // null when `target` is neither this type nor one of its bases.
+    void* UpcastTo(void* self, std::type_index target) const;
+    // The name as stored in "$type": "Name, Assembly" (just the name when no assembly is set).
+    std::string QualifiedName() const;
     // Every field with its address in `self` (a pointer to this type), bases first.
     void ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const;
     // Every field by name including bases; null when absent.
     const FieldInfo* FindField(std::string_view fieldName) const;
+    // A method by name including bases (own first); null when absent.
+    const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 
 class Registry {
@@ -192,6 +218,49 @@ public:
             CallWith(static_cast<T*>(owner), method, args, std::index_sequence_for<P0, Ps...>{});
         };
         m_info.injectMethods.push_back(std::move(info));
+        return *this;
+    }
+
+    // The assembly part of the stored type name: "Model.Item.Currency.CoinsCurrency, Zarvo.Modules".
+    Register& Assembly(std::string assembly) {
+        m_info.assembly = std::move(assembly);
+        return *this;
+    }
+
+    // A method content may call by name: `void M()` or `void M(P)` with P int, float, bool or
+    // std::string (by value or const reference). Only for engine objects (components, assets).
+    template <class C>
+    Register& Method(std::string name, void (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Engine::Object, T>);
+        m_info.methods.push_back({std::move(name), MethodParameter::None,
+                                  [method](Engine::Object* owner, const MethodArgument& argument) {
+                                      auto* self = dynamic_cast<T*>(owner);
+                                      if (self == nullptr || !std::holds_alternative<std::monostate>(argument)) return false;
+                                      (self->*method)();
+                                      return true;
+                                  }});
+        return *this;
+    }
+
+    template <class C, class P>
+    Register& Method(std::string name, void (C::*method)(P)) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Engine::Object, T>);
+        using V = std::remove_cvref_t<P>;
+        static_assert(std::is_same_v<V, int> || std::is_same_v<V, float> || std::is_same_v<V, bool> ||
+                          std::is_same_v<V, std::string>,
+                      "a named method takes nothing, or one int, float, bool or std::string");
+        constexpr MethodParameter parameter = std::is_same_v<V, int>     ? MethodParameter::Int
+                                              : std::is_same_v<V, float> ? MethodParameter::Float
+                                              : std::is_same_v<V, bool>  ? MethodParameter::Bool
+                                                                         : MethodParameter::String;
+        m_info.methods.push_back({std::move(name), parameter,
+                                  [method](Engine::Object* owner, const MethodArgument& argument) {
+                                      auto* self = dynamic_cast<T*>(owner);
+                                      const V* value = std::get_if<V>(&argument);
+                                      if (self == nullptr || value == nullptr) return false;
+                                      (self->*method)(*value);
+                                      return true;
+                                  }});
         return *this;
     }
 

@@ -8,6 +8,10 @@ const TypeInfo* ValueType::Record() const { return Registry::Get().Find(recordTy
 
 const TypeInfo* ValueType::TargetType() const { return Registry::Get().Find(target); }
 
+const TypeInfo* ValueType::Pointee() const { return Registry::Get().Find(pointee); }
+
+void* Detail::Upcast(const TypeInfo& type, void* self, std::type_index target) { return type.UpcastTo(self, target); }
+
 const EnumValue* ValueType::FindEnum(std::string_view valueName) const {
     if (enumInfo == nullptr) return nullptr;
     for (const auto& v : enumInfo->values) {

@@ -1,0 +1,25 @@
+#include "platform/di/TypeName.h"
+
+#include "platform/reflect/TypeRegistry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+
+namespace DI {
+
+const std::string& TypeName(std::type_index type) {
+    if (const Reflect::TypeInfo* info = Reflect::Registry::Get().Find(type)) return info->name;
+    // Node-based, so references handed out stay put as names are added.
+    static std::unordered_map<std::type_index, std::string> demangled;
+    auto it = demangled.find(type);
+    if (it != demangled.end()) return it->second;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return demangled.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(type.name()))
+        .first->second;
+}
+
+}  // namespace DI

@@ -1,0 +1,105 @@
+#include "platform/engine/ui/Canvas.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace Engine::UI {
+
+bool RegisterCanvas() {
+    return Reflect::RegisterEnum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}}) &&
+           Reflect::Register<Canvas>("Canvas")
+               .Field("m_renderMode", &Canvas::m_renderMode)
+               .Field("m_sortingOrder", &Canvas::m_sortingOrder)
+               .Field("m_overrideSorting", &Canvas::m_overrideSorting);
+}
+namespace {
+const bool registered = RegisterCanvas();
+
+// The nearest enabled canvas on an ancestor; disabled canvases do not count.
+const Canvas* CanvasAbove(const Canvas& canvas) {
+    for (const GameObject* g = canvas.GetGameObject().Parent(); g != nullptr; g = g->Parent()) {
+        for (const Canvas* c : g->GetComponents<Canvas>()) {
+            if (c->Enabled()) return c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    m_renderMode = mode;
+    if (IsActiveAndEnabled()) UpdateLayout();
+}
+
+bool Canvas::IsRootCanvas() const { return CanvasAbove(*this) == nullptr; }
+
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* c = this;
+    while (const Canvas* above = CanvasAbove(*c)) c = above;
+    return *c;
+}
+
+int Canvas::EffectiveSortingOrder() const {
+    const Canvas* c = this;
+    while (!c->m_overrideSorting) {
+        const Canvas* above = CanvasAbove(*c);
+        if (above == nullptr) break;
+        c = above;
+    }
+    return c->m_sortingOrder;
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas& root = RootCanvas();
+    if (root.m_renderMode == RenderMode::WorldSpace) return 1.0f;
+    const auto* scaler = root.GetComponent<CanvasScaler>();
+    if (scaler == nullptr || !scaler->Enabled()) return 1.0f;
+    return scaler->ScaleFactorFor(Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
+}
+
+RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+
+void Canvas::UpdateLayout() {
+    RectTransform* rect = GetRectTransform();
+    if (rect == nullptr) return;
+    if (IsRootCanvas() && m_renderMode != RenderMode::WorldSpace) {
+        const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        const float scale = ScaleFactor();
+        rect->DriveAsRoot(screen / scale, scale, Vector3(screen.x * 0.5f, screen.y * 0.5f, 0.0f));
+    }
+    rect->LayoutSubtree();
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (!Runtime::HasCurrent()) return;
+    for (Scene* scene : Runtime::Current().LoadedScenes()) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
+                if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->UpdateLayout();
+            }
+        }
+    }
+}
+
+void Canvas::Awake() {
+    if (GetRectTransform() == nullptr) {
+        Debug::LogError("Canvas on \"{}\" needs a RectTransform: give its transform \"type\": \"RectTransform\"",
+                        GetGameObject().Path());
+    }
+}
+
+void Canvas::OnEnable() {
+    UpdateLayout();
+    m_layoutHook = Runtime::Current().AddHook(FrameStep::AfterInput, [this] {
+        if (IsRootCanvas()) UpdateLayout();
+    });
+}
+
+void Canvas::OnDisable() { m_layoutHook.Reset(); }
+
+}  // namespace Engine::UI

@@ -7,7 +7,7 @@
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/json/DateTime.h"
+#include "platform/engine/DateTime.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
@@ -557,10 +557,10 @@ private:
                 return;
             }
             case Kind::DateTime: {
-                std::optional<::Json::DateTime> date;
-                if (v.is_string()) date = ::Json::DateTime::Parse(v.get<std::string>());
+                std::optional<::Engine::DateTime> date;
+                if (v.is_string()) date = ::Engine::DateTime::Parse(v.get<std::string>());
                 if (!date) return expected("a date such as \"2026-12-23T10:15:30Z\"");
-                *static_cast<::Json::DateTime*>(address) = *date;
+                *static_cast<::Engine::DateTime*>(address) = *date;
                 return;
             }
             case Kind::Pointer: return ReadPointer(v, vt, address, at);

@@ -6,7 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/json/DateTime.h"
+#include "platform/engine/DateTime.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
@@ -190,7 +190,7 @@ private:
                 });
                 return map;
             }
-            case Kind::DateTime: return static_cast<const ::Json::DateTime*>(address)->ToString();
+            case Kind::DateTime: return static_cast<const Engine::DateTime*>(address)->ToString();
             case Kind::Pointer: {
                 auto [object, type] = vt.getPointer(address);
                 if (object == nullptr) return nullptr;

@@ -5,7 +5,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/json/DateTime.h"
+#include "platform/engine/DateTime.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cxxabi.h>
@@ -119,7 +119,7 @@ void CopyValue(const ValueType& vt, void* from, void* to, const ObjectCopier::Co
                 CopyValue(*vt.element, const_cast<void*>(value), vt.mapInsert(to, key), map);
             });
             return;
-        case Kind::DateTime: *static_cast<::Json::DateTime*>(to) = *static_cast<const ::Json::DateTime*>(from); return;
+        case Kind::DateTime: *static_cast<Engine::DateTime*>(to) = *static_cast<const Engine::DateTime*>(from); return;
         case Kind::Pointer: return CopyPointer(vt, from, to, map);
     }
 }

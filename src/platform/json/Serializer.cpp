@@ -1,7 +1,7 @@
 #include "platform/json/Serializer.h"
 
 #include "platform/engine/Debug.h"
-#include "platform/json/DateTime.h"
+#include "platform/engine/DateTime.h"
 
 #include <fmt/format.h>
 
@@ -19,6 +19,7 @@
 namespace Json {
 namespace {
 
+using Engine::DateTime;
 using Reflect::FieldInfo;
 using Reflect::Kind;
 using Reflect::TypeInfo;

@@ -11,7 +11,7 @@
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/Vector4.h"
-#include "platform/json/DateTime.h"
+#include "platform/engine/DateTime.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -224,7 +224,7 @@ ValueType MakeValueType() {
         t.getRef = [](const void* p) -> Engine::Object* { return static_cast<const V*>(p)->Get(); };
         t.setRef = [](void* p, Engine::Object* o) { *static_cast<V*>(p) = V(static_cast<T*>(o)); };
         t.accepts = [](Engine::Object* o) { return dynamic_cast<T*>(o) != nullptr; };
-    } else if constexpr (std::is_same_v<V, Json::DateTime>) {
+    } else if constexpr (std::is_same_v<V, Engine::DateTime>) {
         t.kind = Kind::DateTime; t.name = "DateTime";
     } else if constexpr (IsSharedPtr<V>::value) {
         using T = typename IsSharedPtr<V>::Element;

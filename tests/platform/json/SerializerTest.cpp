@@ -1,8 +1,8 @@
 #include "platform/json/Serializer.h"
 
 #include "platform/engine/Debug.h"
-#include "platform/json/DateTime.h"
-#include "platform/json/LocalZone.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/LocalZone.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,10 @@ namespace Json {
 namespace {
 
 using ::testing::HasSubstr;
+using Engine::DateTime;
+using Engine::DateTimeKind;
+using Engine::TimeSpan;
+using Engine::LocalZone;
 using ::testing::Not;
 using Tree = nlohmann::ordered_json;
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace Json {
+namespace Engine {
 
 class LocalZone {
 public:
@@ -32,4 +32,4 @@ private:
     std::optional<std::string> m_previous;
 };
 
-}  // namespace Json
+}  // namespace Engine

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace Json {
+namespace Engine {
 
 enum class DateTimeKind { Unspecified, Utc, Local };
 
@@ -103,4 +103,4 @@ private:
     DateTimeKind m_kind = DateTimeKind::Unspecified;
 };
 
-}  // namespace Json
+}  // namespace Engine

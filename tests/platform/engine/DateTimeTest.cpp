@@ -1,13 +1,13 @@
-#include "platform/json/DateTime.h"
+#include "platform/engine/DateTime.h"
 
-#include "platform/json/LocalZone.h"
+#include "platform/engine/LocalZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ctime>
 
-namespace Json {
+namespace Engine {
 namespace {
 
 constexpr std::int64_t kSecond = TimeSpan::TicksPerSecond;
@@ -156,4 +156,4 @@ TEST(DateTimeTest, NowReadsTheClock) {
 }
 
 }  // namespace
-}  // namespace Json
+}  // namespace Engine

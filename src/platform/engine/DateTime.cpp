@@ -1,4 +1,4 @@
-#include "platform/json/DateTime.h"
+#include "platform/engine/DateTime.h"
 
 #include <chrono>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <ctime>
 #include <limits>
 
-namespace Json {
+namespace Engine {
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = TimeSpan::TicksPerSecond;
@@ -214,4 +214,4 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     return DateTime(UtcToLocal(utc), DateTimeKind::Local);
 }
 
-}  // namespace Json
+}  // namespace Engine

@@ -64,10 +64,14 @@ float Canvas::ScaleFactor() const {
 
 RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
 
+bool Canvas::DrivesItsRect() const {
+    return IsActiveAndEnabled() && m_renderMode != RenderMode::WorldSpace && IsRootCanvas();
+}
+
 void Canvas::UpdateLayout() {
     RectTransform* rect = GetRectTransform();
     if (rect == nullptr) return;
-    if (IsRootCanvas() && m_renderMode != RenderMode::WorldSpace) {
+    if (DrivesItsRect()) {
         const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
         const float scale = ScaleFactor();
         rect->DriveAsRoot(screen / scale, scale, Vector3(screen.x * 0.5f, screen.y * 0.5f, 0.0f));

@@ -39,6 +39,8 @@ public:
     float ScaleFactor() const;
     // Null (with an error logged when it wakes) when the object's transform is not one.
     RectTransform* GetRectTransform() const;
+    // An enabled root screen-space canvas: it places its own rectangle over the screen.
+    bool DrivesItsRect() const;
 
     // Drives the root rectangle (root screen-space canvases) and lays out the whole tree.
     void UpdateLayout();

@@ -29,8 +29,7 @@ const GraphicRaycaster* OwnerOf(const Graphic& graphic) {
     return nullptr;
 }
 
-}  // namespace
-
+// See RaycastResult::drawPath.
 std::vector<int> DrawPathOf(const GameObject& object) {
     std::vector<int> path;
     const GameObject* g = &object;
@@ -46,6 +45,8 @@ std::vector<int> DrawPathOf(const GameObject& object) {
     std::reverse(path.begin(), path.end());
     return path;
 }
+
+}  // namespace
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     const auto* canvas = GetComponent<Canvas>();

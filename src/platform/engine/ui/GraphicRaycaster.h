@@ -22,7 +22,4 @@ public:
     void Awake() override;
 };
 
-// The draw path of an object (see RaycastResult::drawPath).
-std::vector<int> DrawPathOf(const GameObject& object);
-
 }  // namespace Engine::UI

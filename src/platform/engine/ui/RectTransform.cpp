@@ -1,6 +1,7 @@
 #include "platform/engine/ui/RectTransform.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Engine::UI {
@@ -106,6 +107,8 @@ const RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::LayoutSelf() {
+    // A root canvas places this rectangle itself (DriveAsRoot), every frame.
+    if (const auto* canvas = GetComponent<Canvas>(); canvas != nullptr && canvas->DrivesItsRect()) return;
     Vector2 boxMin;
     Vector2 boxMax;
     if (const RectTransform* parent = ParentRect()) {
@@ -136,6 +139,7 @@ void RectTransform::DriveAsRoot(Vector2 size, float scale, Vector3 centre) {
     m_anchorMax = Vector2::Zero;
     m_pivot = Vector2(0.5f, 0.5f);
     m_sizeDelta = size;
+    m_size = size;
     const Transform* parent = Parent();
     const Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One;
     auto over = [](float a, float b) { return b == 0.0f ? a : a / b; };

@@ -66,7 +66,8 @@ public:
     // Lays out this element, then its descendants, from the current fields.
     void LayoutSubtree();
 
-    void Awake() override { LayoutSubtree(); }
+    // Parents wake first, so the parent rectangle is current.
+    void Awake() override { LayoutSelf(); }
 
 private:
     friend class Canvas;

@@ -124,6 +124,27 @@ TEST(RectTransform, ScalerModesFitTheReferenceToTheScreen) {
     }
 }
 
+// A root canvas covers the screen wherever it hangs: under a moved and scaled plain object,
+// or under a RectTransform of no canvas.
+TEST(RectTransform, RootCanvasCoversTheScreenUnderAnyParent) {
+    Runtime runtime(Testing::PortraitScreen());
+    const std::string canvas = R"({"name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
+                                   "children": [)" + Element("Full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}) + "]}";
+    ASSERT_TRUE(LoadUi(R"({"name": "Plain", "transform": {"fields": {"m_localPosition": [100, 50, 0], "m_localScale": [2, 2, 2]}},
+                           "children": [)" + canvas + R"(]},
+                          {"name": "Framed", "transform": {"type": "RectTransform", "fields": {"m_anchoredPosition": [30, 40]}},
+                           "children": [)" + canvas + "]}"));
+    for (const char* holder : {"Plain", "Framed"}) {
+        const std::string path = std::string(holder) + "/Canvas";
+        EXPECT_TRUE(Near(RectOf(path).WorldRect(), Rect(0, 0, 1080, 1920))) << holder;
+        runtime.Frame();
+        EXPECT_TRUE(Near(RectOf(path + "/Full").WorldRect(), Rect(0, 0, 1080, 1920))) << holder;
+        Find(holder)->GetTransform().SetLocalPosition({7, 7, 0});  // the next frame's layout puts the canvas back
+        runtime.Frame();
+        EXPECT_TRUE(Near(RectOf(path + "/Full").WorldRect(), Rect(0, 0, 1080, 1920))) << holder;
+    }
+}
+
 TEST(RectTransform, ChildRectFollowsItsParentRectAtOnce) {
     Runtime runtime(Testing::PortraitScreen());
     ASSERT_TRUE(LoadUi(R"({"name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],

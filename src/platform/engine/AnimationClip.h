@@ -120,6 +120,8 @@ private:
 class ClipSampler {
 public:
     explicit ClipSampler(GameObject& root) : m_root(&root) {}
+    ClipSampler(const ClipSampler&) = delete;  // holds pointers into its own tables
+    ClipSampler& operator=(const ClipSampler&) = delete;
 
     // Adds the clip's values at playback time `time` (seconds; the wrap mode applies).
     void Add(const AnimationClip& clip, double time, float weight = 1.0f);

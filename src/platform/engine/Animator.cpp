@@ -281,7 +281,6 @@ bool Animator::Fire(int layer, int transition) {
     run.transition = transition;
     run.elapsed = 0.0;
     run.duration = tr.hasFixedDuration ? tr.duration : tr.duration * StateLength(layer, run.current.state);
-    run.transitionFresh = true;
     run.next = {tr.to, tr.offset, tr.offset, true, true};
     if (!Call(layer, run.next, &StateMachineBehaviour::OnStateEnter)) return false;
     if (run.duration > 0.0) return true;
@@ -295,7 +294,6 @@ bool Animator::EvaluateLayer(int layer, float deltaTime) {
     LayerRun& run = m_layers[static_cast<std::size_t>(layer)];
     run.current.fresh = false;
     run.next.fresh = false;
-    run.transitionFresh = false;
 
     // 1. A jump: what plays exits, the target enters.
     if (run.pending) {

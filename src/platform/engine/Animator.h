@@ -123,7 +123,6 @@ private:
         int transition = -1;   // index in the compiled layer's transitions
         double elapsed = 0.0;  // seconds into the transition
         double duration = 0.0;
-        bool transitionFresh = false;
         std::optional<Jump> pending;
     };
     struct Parameter {

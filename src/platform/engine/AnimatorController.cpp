@@ -1,10 +1,10 @@
 #include "platform/engine/AnimatorController.h"
 
+#include "platform/engine/ObjectCopier.h"
+
 #include "platform/engine/Debug.h"
-#include "platform/json/DateTime.h"
 #include "platform/reflect/TypeRegistry.h"
 
-#include <cstring>
 #include <typeindex>
 #include <utility>
 
@@ -224,91 +224,9 @@ std::vector<std::string> AnimatorController::Validate() const {
     return problems;
 }
 
-namespace {
-
-using Reflect::Kind;
-using Reflect::TypeInfo;
-using Reflect::ValueType;
-
-void CopyValue(const ValueType& vt, const void* from, void* to);
-
-void CopyFields(const TypeInfo& type, const void* from, void* to) {
-    std::vector<std::pair<const ValueType*, const void*>> source;
-    type.ForEachField(const_cast<void*>(from), [&](const Reflect::FieldInfo& f, void* a) { source.emplace_back(f.type, a); });
-    std::size_t i = 0;
-    type.ForEachField(to, [&](const Reflect::FieldInfo&, void* a) {
-        CopyValue(*source[i].first, source[i].second, a);
-        ++i;
-    });
-}
-
-// A new object of the registered class `type` holding a copy of `from`'s fields.
-std::shared_ptr<void> CopyRecord(const TypeInfo& type, const void* from) {
-    if (!type.createRecord) return nullptr;
-    std::shared_ptr<void> copy = type.createRecord();
-    CopyFields(type, from, copy.get());
-    return copy;
-}
-
-void CopyValue(const ValueType& vt, const void* from, void* to) {
-    switch (vt.kind) {
-        case Kind::Bool: *static_cast<bool*>(to) = *static_cast<const bool*>(from); return;
-        case Kind::Int: std::memcpy(to, from, static_cast<std::size_t>(vt.intSize)); return;
-        case Kind::Float: *static_cast<float*>(to) = *static_cast<const float*>(from); return;
-        case Kind::Double: *static_cast<double*>(to) = *static_cast<const double*>(from); return;
-        case Kind::String: *static_cast<std::string*>(to) = *static_cast<const std::string*>(from); return;
-        case Kind::Enum: vt.setEnum(to, vt.getEnum(from)); return;
-        case Kind::Vector2: *static_cast<Vector2*>(to) = *static_cast<const Vector2*>(from); return;
-        case Kind::Vector3: *static_cast<Vector3*>(to) = *static_cast<const Vector3*>(from); return;
-        case Kind::Vector4: *static_cast<Vector4*>(to) = *static_cast<const Vector4*>(from); return;
-        case Kind::Quaternion: *static_cast<Quaternion*>(to) = *static_cast<const Quaternion*>(from); return;
-        case Kind::Color: *static_cast<Color*>(to) = *static_cast<const Color*>(from); return;
-        case Kind::Color32: *static_cast<Color32*>(to) = *static_cast<const Color32*>(from); return;
-        case Kind::DateTime: *static_cast<::Json::DateTime*>(to) = *static_cast<const ::Json::DateTime*>(from); return;
-        case Kind::Reference: vt.setRef(to, vt.getRef(from)); return;
-        case Kind::List: {
-            void* source = const_cast<void*>(from);  // listAt only reads here
-            const std::size_t count = vt.listSize(from);
-            vt.listResize(to, count);
-            for (std::size_t i = 0; i < count; ++i) CopyValue(*vt.element, vt.listAt(source, i), vt.listAt(to, i));
-            return;
-        }
-        case Kind::Record:
-            if (const TypeInfo* record = vt.Record()) CopyFields(*record, from, to);
-            return;
-        case Kind::Optional:
-            if (const void* held = vt.optionalGet(from)) {
-                CopyValue(*vt.element, held, vt.optionalEnsure(to));
-            } else {
-                vt.optionalReset(to);
-            }
-            return;
-        case Kind::Map:
-            vt.mapClear(to);
-            vt.mapForEach(from, [&](const std::string& key, const void* value) {
-                CopyValue(*vt.element, value, vt.mapInsert(to, key));
-            });
-            return;
-        case Kind::Pointer: {
-            static const TypeInfo kNone;
-            auto [object, type] = vt.getPointer(from);
-            const TypeInfo* info = object != nullptr ? Reflect::Registry::Get().Find(type) : nullptr;
-            std::shared_ptr<void> copy = info != nullptr ? CopyRecord(*info, object) : nullptr;
-            if (copy) {
-                vt.setPointer(to, copy, *info);
-            } else {
-                vt.setPointer(to, nullptr, kNone);
-            }
-            return;
-        }
-    }
-}
-
-}  // namespace
-
 std::shared_ptr<StateMachineBehaviour> CopyBehaviour(const StateMachineBehaviour& behaviour) {
-    const TypeInfo* info = Reflect::Registry::Get().Find(std::type_index(typeid(behaviour)));
-    std::shared_ptr<void> copy = info != nullptr ? CopyRecord(*info, dynamic_cast<const void*>(&behaviour)) : nullptr;
+    const Reflect::TypeInfo* info = Reflect::Registry::Get().Find(std::type_index(typeid(behaviour)));
+    std::shared_ptr<void> copy = info != nullptr ? ObjectCopier::CopyRecord(*info, dynamic_cast<const void*>(&behaviour)) : nullptr;
     void* base = copy ? info->UpcastTo(copy.get(), typeid(StateMachineBehaviour)) : nullptr;
     if (base == nullptr) {
         Debug::LogError("Animator: a state behaviour of class {} is not registered (or not as a StateMachineBehaviour); "

@@ -212,6 +212,13 @@ GameObject* ObjectCopier::Place(std::unique_ptr<GameObject> copy, const GameObje
     return &placed;
 }
 
+std::shared_ptr<void> ObjectCopier::CopyRecord(const TypeInfo& type, const void* from) {
+    if (!type.createRecord) return nullptr;
+    std::shared_ptr<void> copy = type.createRecord();
+    CopyFields(type, const_cast<void*>(from), copy.get(), CopyMap());
+    return copy;
+}
+
 GameObject* ObjectCopier::Instantiate(const GameObject& original, const Placement& placement) {
     // What is marked for destruction is not copied; a whole object so marked gives nothing.
     if (original.IsDestroying()) {

@@ -20,6 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Reflect {
+class TypeInfo;
+}
+
 namespace Engine {
 
 class Transform;
@@ -46,6 +50,9 @@ public:
     // Copies the component's whole object; returns the copy of the component. Null, copying
     // nothing, when the component's type is not registered.
     static Component* Instantiate(const Component& original, const Placement& placement);
+    // A new object of the registered record class `type` holding a deep copy of `from`'s fields
+    // (references kept as they are); null when the class cannot be created.
+    static std::shared_ptr<void> CopyRecord(const Reflect::TypeInfo& type, const void* from);
 
 private:
     struct FieldCopy;  // a component and its copy; fields are copied once the whole tree exists

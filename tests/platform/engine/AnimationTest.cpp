@@ -59,7 +59,7 @@ TEST(AnimationCurve, InterpolatesEachSegmentByItsStartKey) {
         {KeyInterpolation::Smooth, 0, 0, 0.25f, 0.15625f},  // flat tangents ease in and out
         {KeyInterpolation::Smooth, 0, 0, 0.5f, 0.5f},
         {KeyInterpolation::Smooth, 1, 1, 0.25f, 0.25f},     // tangents on the slope: a line
-        {KeyInterpolation::Smooth, 3, 0, 0.25f, 0.4375f},
+        {KeyInterpolation::Smooth, 3, 0, 0.25f, 0.578125f},  // a steep start overshoots the line
         {KeyInterpolation::Linear, 9, 9, 0.25f, 0.25f},     // tangents ignored
         {KeyInterpolation::Constant, 0, 0, 0.99f, 0.0f},
         {KeyInterpolation::Constant, 0, 0, 1.0f, 1.0f},

@@ -1,7 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include "platform/assets/AddressableLoader.h"
+#include "platform/assets/ContentCheck.h"
 #include "platform/engine/ContentLoader.h"
-#include "platform/engine/ContentValidator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/Runtime.h"
@@ -36,7 +37,7 @@ Engine::SystemLanguage DeviceLanguage() {
 }
 
 int ValidateAssets(const std::filesystem::path& assets) {
-    std::vector<std::string> problems = Engine::ContentValidator::ValidateAll(assets);
+    std::vector<std::string> problems = Assets::ValidateContent(assets);
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     if (problems.empty()) {
         std::printf("content check: no problem in %s\n", assets.string().c_str());
@@ -72,6 +73,14 @@ int Run(const RunOptions& options) {
     runtimeOptions.device.language = DeviceLanguage();
     Engine::Runtime runtime(runtimeOptions);
     runtime.SetSceneSource(Engine::ContentLoader::SceneSourceFor(assets));
+    // With a catalogue, scenes and GUID references resolve through it (the loader takes over the scene source).
+    std::unique_ptr<Assets::AddressableLoader> loader;
+    if (std::filesystem::exists(assets / "catalog.json")) {
+        std::vector<std::string> problems;
+        Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
+        for (const auto& p : problems) Engine::Debug::LogError("{}", p);
+        loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
+    }
 
     std::shared_ptr<Engine::InputScript> script;
     if (!options.inputScript.empty()) {

@@ -4,6 +4,7 @@
 #include "platform/engine/AssetResolver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonSyntax.h"
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -138,39 +139,6 @@ bool ReadNumbers(const JsonNode& v, std::size_t count, float* out) {
         out[i] = v[i].get<float>();
     }
     return true;
-}
-
-// Records only the first syntax error, for its line and column.
-class ErrorSax : public nlohmann::json_sax<JsonNode> {
-public:
-    std::string message;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        return false;
-    }
-};
-
-std::string SyntaxError(std::string_view text) {
-    ErrorSax sax;
-    JsonNode::sax_parse(text.begin(), text.end(), &sax);
-    std::string m = sax.message;
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "at line 3, column 5: ..."
-    if (auto close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
-    if (m.rfind("parse error ", 0) == 0) m.erase(0, 12);
-    return m.empty() ? "it does not parse" : m;
 }
 
 }  // namespace
@@ -747,7 +715,7 @@ Loaded<Object> ContentLoader::Read(std::string_view json, std::string_view fileN
     const std::string file(fileName);
     JsonNode doc = JsonNode::parse(json.begin(), json.end(), nullptr, false);
     if (doc.is_discarded()) {
-        errors.push_back(file + ": malformed JSON " + SyntaxError(json));
+        errors.push_back(file + ": malformed JSON " + JsonSyntaxError(json));
         return result;
     }
     if (!doc.is_object()) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/JsonSyntax.h"
 
 #include <fmt/format.h>
 
@@ -570,30 +571,6 @@ private:
     int m_depth = 0;
 };
 
-// Collects the parser's message; used only once a parse has failed, to say where.
-class ParseErrorSink : public nlohmann::json_sax<nlohmann::json> {
-public:
-    std::string message;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& ex) override {
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        message = ex.what();
-        if (const std::size_t tag = message.find("] "); tag != std::string::npos) message.erase(0, tag + 2);
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -619,9 +596,7 @@ std::string Serializer::WriteAs(const void* record, std::type_index actual, std:
 bool Serializer::FromJson(std::string_view text, void* record, const Reflect::TypeInfo& type, std::string& error) const {
     const nlohmann::json tree = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (tree.is_discarded()) {
-        ParseErrorSink sink;
-        nlohmann::json::sax_parse(text.begin(), text.end(), &sink);
-        error = "malformed JSON: " + (sink.message.empty() ? std::string("cannot be parsed") : sink.message);
+        error = "malformed JSON: parse error " + Engine::JsonSyntaxError(text);
         return false;
     }
     return FromTree(tree, record, type, error);

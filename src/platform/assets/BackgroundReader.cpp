@@ -1,0 +1,72 @@
+#include "platform/assets/BackgroundReader.h"
+
+#include "platform/engine/ContentLoader.h"
+
+#include <utility>
+
+namespace Assets {
+
+BackgroundReader::BackgroundReader() : m_thread([this] { Run(); }) {}
+
+void BackgroundReader::Push(Job job) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stop) return;
+        m_jobs.push_back(std::move(job));
+        ++m_pending;
+    }
+    m_wake.notify_one();
+}
+
+std::vector<BackgroundReader::Done> BackgroundReader::TakeDone() {
+    std::vector<Done> done;
+    std::lock_guard lock(m_mutex);
+    done.swap(m_done);
+    return done;
+}
+
+std::size_t BackgroundReader::Pending() const {
+    std::lock_guard lock(m_mutex);
+    return m_pending;
+}
+
+void BackgroundReader::Stop() {
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        dropped.swap(m_jobs);
+        m_pending = 0;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+    // `dropped` is freed here, on the calling thread, after the join.
+}
+
+DecodeResult BackgroundReader::ReadAndDecode(const std::filesystem::path& file, const std::string& fileName,
+                                             const Decode& decode) {
+    std::string bytes;
+    std::string error;
+    if (!Engine::ContentLoader::ReadFile(file, fileName, bytes, error)) return {{}, error};
+    return decode(std::move(bytes), fileName);
+}
+
+void BackgroundReader::Run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_stop) return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        Done done{job.ticket, job.requestFrame, ReadAndDecode(job.file, job.fileName, job.decode)};
+        std::lock_guard lock(m_mutex);
+        if (m_stop) return;
+        m_done.push_back(std::move(done));
+        --m_pending;
+    }
+}
+
+}  // namespace Assets

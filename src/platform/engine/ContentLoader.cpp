@@ -44,7 +44,14 @@ struct Where {
     std::string field;      // "m_list[2].m_name"
 };
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted.push_back('"');
+    quoted.append(s);
+    quoted.push_back('"');
+    return quoted;
+}
 
 std::string Found(const JsonNode& v) {
     switch (v.type()) {

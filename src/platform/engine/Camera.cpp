@@ -12,12 +12,6 @@ namespace Engine {
 
 bool RegisterCamera() {
     return Reflect::RegisterEnum<CameraClearFlags>("CameraClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}}) &&
-           // The viewport rect is authored as {"x": 0, "y": 0, "width": 1, "height": 1}.
-           Reflect::Register<Rect>("Rect")
-               .Field("x", &Rect::x)
-               .Field("y", &Rect::y)
-               .Field("width", &Rect::width)
-               .Field("height", &Rect::height) &&
            Reflect::Register<Camera>("Camera")
                .Field("m_fieldOfView", &Camera::m_fieldOfView)
                .Field("m_nearClipPlane", &Camera::m_nearClipPlane)

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Object.h"
 
+#include <cstdio>
 #include <typeinfo>
 
 namespace Reflect {
@@ -67,6 +68,8 @@ Registry& Registry::Get() {
 }
 
 TypeInfo& Registry::Add(std::string name, std::type_index cppType) {
+    // Two registrations under one name would make content silently pick the later one.
+    if (m_byName.count(name) != 0) std::fprintf(stderr, "type '%s' is registered twice; the later one wins\n", name.c_str());
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->cppType = cppType;

@@ -1,0 +1,56 @@
+// Writes the game's meshes into <assets>/meshes. The same build writes the same bytes.
+
+#include "tools/meshes/SandMeshes.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::filesystem::path assets = SANDART_SOURCE_ASSETS_DIR;
+    CLI::App cli{"Generate the vessel, sand, mound, stick and picture-quad meshes."};
+    cli.add_option("assets", assets, "Content folder; meshes go to its meshes/ folder")->capture_default_str();
+    CLI11_PARSE(cli, argc, argv);
+
+    using Tools::SandMeshes;
+    struct Output {
+        std::string file;
+        std::unique_ptr<Engine::Mesh> mesh;
+    };
+    std::vector<Output> outputs;
+    outputs.push_back({"vessel.json", SandMeshes::Vessel()});
+    outputs.push_back({"sand_fill_4.json", SandMeshes::SandBody("SandFill4", 0.0f, 1.0f, 4, 4)});
+    outputs.push_back({"sand_fill_8.json", SandMeshes::SandBody("SandFill8", 0.0f, 1.0f, 8, 2)});
+    for (int i = 0; i < 4; ++i) {
+        outputs.push_back({"backsand_layer_" + std::to_string(i) + ".json",
+                           SandMeshes::SandBody("BackSandLayer" + std::to_string(i), i / 4.0f, (i + 1) / 4.0f, 4, 1)});
+    }
+    outputs.push_back({"hill.json", SandMeshes::Hill()});
+    outputs.push_back({"stick.json", SandMeshes::Stick()});
+    outputs.push_back({"picture_quad.json", SandMeshes::PictureQuad()});
+
+    const std::filesystem::path folder = assets / "meshes";
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        std::fprintf(stderr, "%s: can't be created: %s\n", folder.generic_string().c_str(), code.message().c_str());
+        return 1;
+    }
+    int failures = 0;
+    for (const Output& output : outputs) {
+        std::string error;
+        if (output.mesh->Save(folder / output.file, error)) {
+            std::printf("%s: %d vertices, %zu triangles, %d blend shapes\n", (folder / output.file).generic_string().c_str(),
+                        output.mesh->VertexCount(), output.mesh->Triangles().size() / 3, output.mesh->BlendShapeCount());
+        } else {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,175 @@
+#include "tools/meshes/SandMeshes.h"
+
+#include "tools/meshes/Lathe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace Tools {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+
+constexpr float kInnerCorner = 0.05f;  // radius of the rounded inner floor edge
+constexpr float kOuterCorner = 0.08f;  // radius of the rounded outer bottom edge
+
+// The wall without the floor rounding: widest at 40 % of the height, narrower at the mouth.
+float BodyRadius(float y) {
+    const float t = (y - SandMeshes::kFloor) / (SandMeshes::kRim - SandMeshes::kFloor);
+    return 0.5f + 0.3f * t - 0.375f * t * t;
+}
+
+// Where the rounded inner floor edge is centred (radius).
+float InnerCornerCentre() { return BodyRadius(SandMeshes::kFloor + kInnerCorner) - kInnerCorner; }
+
+Vector2 Arc(Vector2 centre, float radius, float degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    return {centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))};
+}
+
+}  // namespace
+
+float SandMeshes::InnerRadius(float y) {
+    const float above = y - kFloor;
+    if (above >= kInnerCorner) return BodyRadius(y);
+    const float down = kInnerCorner - std::max(above, 0.0f);
+    return InnerCornerCentre() + std::sqrt(kInnerCorner * kInnerCorner - down * down);
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::Vessel() {
+    // One smooth walk: bottom centre, out under the base, up the outside, over the lip, down
+    // the inside and across the inner floor to the axis.
+    std::vector<Vector2> profile{{0.0f, 0.0f}};
+    const Vector2 outerCorner(BodyRadius(kOuterCorner) + kThickness - kOuterCorner, kOuterCorner);
+    for (int i = 0; i <= 4; ++i) profile.push_back(Arc(outerCorner, kOuterCorner, -90.0f + 22.5f * i));
+    constexpr int kWallSteps = 10;
+    for (int i = 1; i <= kWallSteps; ++i) {
+        const float y = kOuterCorner + (kRim - kOuterCorner) * i / kWallSteps;
+        profile.emplace_back(BodyRadius(y) + kThickness, y);
+    }
+    const Vector2 lip(BodyRadius(kRim) + kThickness * 0.5f, kRim);
+    for (int i = 1; i <= 6; ++i) profile.push_back(Arc(lip, kThickness * 0.5f, 30.0f * i));
+    const float innerWallBottom = kFloor + kInnerCorner;
+    for (int i = 1; i <= kWallSteps; ++i) {
+        const float y = kRim - (kRim - innerWallBottom) * i / kWallSteps;
+        profile.emplace_back(BodyRadius(y), y);
+    }
+    const Vector2 innerCorner(InnerCornerCentre(), innerWallBottom);
+    for (int i = 1; i <= 3; ++i) profile.push_back(Arc(innerCorner, kInnerCorner, -30.0f * i));
+    profile.emplace_back(0.0f, kFloor);
+
+    LatheStrip strip;
+    for (const Vector2& p : profile) strip.push_back({.position = p});
+    Lathe::SetSmoothNormals(strip);
+    Lathe::SetArcLengthRows(strip);
+    Lathe lathe(48);
+    lathe.AddStrip(std::move(strip));
+    return lathe.Build("Vessel", {});
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::SandBody(const std::string& name, float bandStart, float bandEnd,
+                                                   int stages, int ringsPerStage) {
+    const int levels = stages * ringsPerStage;
+    // The body's outline when full, one point per level from the band's bottom to its top.
+    auto level = [&](int g) {
+        const float t = bandStart + (bandEnd - bandStart) * static_cast<float>(g) / static_cast<float>(levels);
+        const float y = kFloor + (kRim - kFloor) * t;
+        return Vector2(InnerRadius(y) - kSandGap, y);
+    };
+    const auto shapes = static_cast<std::size_t>(stages);
+    // Ring g rides on the top through every earlier stage, then takes its own place during
+    // its stage; after that it stays put.
+    auto ringDeltas = [&](int g) {
+        std::vector<Vector2> deltas(shapes);
+        if (g == 0) return deltas;
+        const int stage = (g - 1) / ringsPerStage;
+        for (int k = 0; k < stage; ++k) deltas[k] = level((k + 1) * ringsPerStage) - level(k * ringsPerStage);
+        deltas[stage] = level(g) - level(stage * ringsPerStage);
+        return deltas;
+    };
+    const Vector2 bottom = level(0);
+    const Vector2 centre(0.0f, bottom.y);
+
+    LatheStrip side;
+    for (int g = 0; g <= levels; ++g) side.push_back({.position = level(g), .v = static_cast<float>(g) / levels});
+    Lathe::SetSmoothNormals(side);  // from the full outline, which is what shows
+    for (int g = 0; g <= levels; ++g) {
+        side[g].position = bottom;
+        side[g].deltas = ringDeltas(g);
+    }
+
+    const std::vector<Vector2> still(shapes);
+    LatheStrip floor{{.position = centre, .normal = {0.0f, -1.0f}, .v = 0.0f, .deltas = still},
+                     {.position = bottom, .normal = {0.0f, -1.0f}, .v = 0.0f, .deltas = still}};
+
+    std::vector<Vector2> lift = ringDeltas(levels);
+    LatheStrip top{{.position = bottom, .normal = {0.0f, 1.0f}, .v = 1.0f, .deltas = lift}};
+    for (Vector2& d : lift) d.x = 0.0f;  // the centre stays on the axis
+    top.push_back({.position = centre, .normal = {0.0f, 1.0f}, .v = 1.0f, .deltas = lift});
+
+    std::vector<std::string> names;
+    for (int k = 0; k < stages; ++k) names.push_back("Fill" + std::to_string(k));
+    Lathe lathe(32);
+    lathe.AddStrip(std::move(floor));
+    lathe.AddStrip(std::move(side));
+    lathe.AddStrip(std::move(top));
+    return lathe.Build(name, names);
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::Hill() {
+    constexpr float kRadius = 0.3f;
+    constexpr float kHeight = 0.2f;  // at weight 100
+    constexpr float kLow = 0.15f;    // the base shape's share of that height
+    constexpr int kRings = 12;
+    // A raised cosine: flat where it meets the sand, round on top.
+    auto height = [](float r) { return kHeight * 0.5f * (1.0f + std::cos(std::numbers::pi_v<float> * r / kRadius)); };
+    auto slope = [](float r) {
+        return -kHeight * 0.5f * std::numbers::pi_v<float> / kRadius * std::sin(std::numbers::pi_v<float> * r / kRadius);
+    };
+    auto normal = [&](float r, float share) { return Vector2(-slope(r) * share, 1.0f).Normalized(); };
+
+    LatheStrip strip;  // from the rim in to the top, so the front faces up
+    for (int i = kRings; i >= 0; --i) {
+        const float r = kRadius * static_cast<float>(i) / kRings;
+        const Vector2 low = normal(r, kLow);
+        strip.push_back({.position = {r, height(r) * kLow},
+                         .normal = low,
+                         .v = 1.0f - r / kRadius,
+                         .deltas = {{0.0f, height(r) * (1.0f - kLow)}},
+                         .deltaNormals = {normal(r, 1.0f) - low}});
+    }
+    Lathe lathe(24);
+    lathe.AddStrip(std::move(strip));
+    return lathe.Build("Hill", {"Swell"});
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::Stick() {
+    constexpr float kRadius = 0.025f;
+    constexpr float kTip = 0.06f;  // length of the point
+    constexpr float kLength = 1.5f;
+    const Vector2 cone = Vector2(kTip, -kRadius).Normalized();
+    Lathe lathe(12);
+    lathe.AddStrip({{.position = {0.0f, 0.0f}, .normal = cone, .v = 0.0f},
+                    {.position = {kRadius, kTip}, .normal = cone, .v = kTip / kLength}});
+    lathe.AddStrip({{.position = {kRadius, kTip}, .normal = {1.0f, 0.0f}, .v = kTip / kLength},
+                    {.position = {kRadius, kLength}, .normal = {1.0f, 0.0f}, .v = 1.0f}});
+    lathe.AddStrip({{.position = {kRadius, kLength}, .normal = {0.0f, 1.0f}, .v = 1.0f},
+                    {.position = {0.0f, kLength}, .normal = {0.0f, 1.0f}, .v = 1.0f}});
+    return lathe.Build("Stick", {});
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::PictureQuad() {
+    auto mesh = std::make_unique<Engine::Mesh>();
+    mesh->SetName("PictureQuad");
+    mesh->SetVertices({{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}});
+    mesh->SetNormals(std::vector<Vector3>(4, Vector3(0.0f, 0.0f, -1.0f)));
+    mesh->SetUV(std::vector<Vector2>{{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});  // clockwise seen from -z
+    return mesh;
+}
+
+}  // namespace Tools

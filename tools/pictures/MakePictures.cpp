@@ -1,0 +1,43 @@
+// Writes the game's pictures into <assets>/pictures. The same build writes the same bytes.
+
+#include "tools/pictures/PictureBook.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+int main(int argc, char** argv) {
+    std::filesystem::path assets = SANDART_SOURCE_ASSETS_DIR;
+    CLI::App cli{"Generate the pictures the stick uncovers, and a small test pattern."};
+    cli.add_option("assets", assets, "Content folder; pictures go to its pictures/ folder")->capture_default_str();
+    CLI11_PARSE(cli, argc, argv);
+
+    const std::filesystem::path folder = assets / "pictures";
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        std::fprintf(stderr, "%s: can't be created: %s\n", folder.generic_string().c_str(), code.message().c_str());
+        return 1;
+    }
+    int failures = 0;
+    auto write = [&](const std::string& name, const Engine::ImageData& image) {
+        const std::filesystem::path file = folder / (name + ".png");
+        std::string error;
+        if (Engine::ImageFile::WritePng(file, image, error)) {
+            std::printf("%s: %d x %d\n", file.generic_string().c_str(), image.width, image.height);
+        } else {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            ++failures;
+        }
+    };
+    std::uint32_t seed = 1;
+    for (const Tools::Picture& picture : Tools::PictureBook::All()) {
+        write(picture.name, picture.painter.Paint(Tools::PictureBook::kSize, Tools::PictureBook::kSize, seed++));
+    }
+    write("test_8x8", Tools::PictureBook::TestPattern());
+    return failures == 0 ? 0 : 1;
+}

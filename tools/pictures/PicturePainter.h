@@ -1,0 +1,40 @@
+#pragma once
+// Paints a picture from layers of shapes, back to front: each layer fills its shape and
+// draws a darker band just inside its edge, so every part keeps its own outline. The
+// union of the layers is the picture: alpha 255 there, 0 elsewhere (the game keeps its own
+// states in alpha and shows the colours as they are). A faint grain makes it read as sand.
+
+#include "platform/engine/Color.h"
+#include "platform/engine/ImageFile.h"
+#include "tools/pictures/Shape2D.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tools {
+
+class PicturePainter {
+public:
+    static constexpr float kOutline = 3.5f;  // pixels
+
+    // The outline is the fill darkened; width 0 paints the fill alone (highlights, pupils).
+    void Add(Shape2D shape, Engine::Color32 fill, float outlineWidth = kOutline);
+    void Add(Shape2D shape, Engine::Color32 fill, Engine::Color32 outline, float outlineWidth);
+
+    // `seed` varies the grain between pictures.
+    Engine::ImageData Paint(int width, int height, std::uint32_t seed) const;
+
+    static Engine::Color32 Darker(Engine::Color32 colour);
+
+private:
+    struct Layer {
+        Shape2D shape;
+        Engine::Color32 fill;
+        Engine::Color32 outline;
+        float outlineWidth;
+    };
+
+    std::vector<Layer> m_layers;
+};
+
+}  // namespace Tools

@@ -1,0 +1,237 @@
+#include "gameplay/CustomUIManager.h"
+
+#include "gameplay/GameManager.h"
+#include "gameplay/PrefsKeys.h"
+#include "gameplay/standins/User.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ObjectCopier.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Trace.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/sdk/Haptics.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+using C = CustomUIManager;
+
+const bool registered = Reflect::Register<C>("CustomUIManager")
+                            .Field("m_objMM", &C::m_objMM)
+                            .Field("m_objHapticOn", &C::m_objHapticOn)
+                            .Field("m_textLevel", &C::m_textLevel)
+                            .Field("m_objCoins", &C::m_objCoins)
+                            .Field("m_textCoins", &C::m_textCoins)
+                            .Field("m_objAP", &C::m_objAP)
+                            .Field("m_tapToPlay", &C::m_tapToPlay)
+                            .Field("m_textCurLvl", &C::m_textCurLvl)
+                            .Field("m_textNextLvl", &C::m_textNextLvl)
+                            .Field("m_slider", &C::m_slider)
+                            .Field("m_textProg", &C::m_textProg)
+                            .Field("m_textPerfect", &C::m_textPerfect)
+                            .Field("m_objEndScreen", &C::m_objEndScreen)
+                            .Field("m_textCoinsEnd", &C::m_textCoinsEnd)
+                            .Field("m_textLevelEnd", &C::m_textLevelEnd)
+                            .Field("m_textHelp", &C::m_textHelp)
+                            .Field("m_handTapTutor", &C::m_handTapTutor)
+                            .Field("m_handDrawTutor", &C::m_handDrawTutor)
+                            .Field("m_handDrawTutor2", &C::m_handDrawTutor2)
+                            .Inject("m_user", &C::m_user, {}, true)
+                            .Method("OnClickBtnHaptic", &C::OnClickBtnHaptic)
+                            .Method("OnEndScreenContinue", &C::OnEndScreenContinue) &&
+                        Reflect::Register<SkinButton>("SkinButton").Method("OnButtonClick", &SkinButton::OnButtonClick);
+
+void SetActive(const Engine::Handle<Engine::GameObject>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+void SetActive(const Engine::Handle<Engine::UI::Text>& text, bool active) {
+    if (text) {
+        text->GetGameObject().SetActive(active);
+    }
+}
+
+void SetText(const Engine::Handle<Engine::UI::Text>& text, std::string value) {
+    if (text) {
+        text->SetText(std::move(value));
+    }
+}
+
+// Sets the active state only when it differs.
+void SetActiveIfChanged(const Engine::Handle<Engine::GameObject>& object, bool active) {
+    if (object && object->ActiveSelf() != active) {
+        object->SetActive(active);
+    }
+}
+
+}  // namespace
+
+void CustomUIManager::Start() { Init(); }
+
+void CustomUIManager::Init() {
+    instance = this;
+    m_raycaster = GetComponent<Engine::UI::GraphicRaycaster>();
+
+    SetActive(m_objAP, false);
+    SetActive(m_textProg, false);
+    SetActive(m_objEndScreen, false);
+    SetActive(m_objMM, true);
+    SetScreen(Screen::Start);
+
+    m_curLvl = m_user ? m_user->CurrentLevelIndex.Value() : 1;
+    SetText(m_textLevel, "Level " + std::to_string(m_curLvl + 1));
+    SetText(m_textCurLvl, std::to_string(m_curLvl + 1));
+    SetText(m_textNextLvl, std::to_string(m_curLvl + 2));
+
+    if (m_slider) {
+        m_slider->SetValue(0.0f);
+    }
+
+    const int coins = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0);
+    if (coins <= 0) {
+        SetActive(m_objCoins, false);
+    } else {
+        SetText(m_textCoins, std::to_string(coins));
+    }
+
+    m_isHapticActive = Engine::PlayerPrefs::GetInt(PrefsKeys::IsHapticActive, 1) == 1;
+    UpdateHaptic();
+}
+
+void CustomUIManager::UpdateHaptic() {
+    Sdk::Haptics::SetActive(m_isHapticActive);
+    SetActive(m_objHapticOn, m_isHapticActive);
+}
+
+void CustomUIManager::OnClickBtnHaptic() {
+    m_isHapticActive = !m_isHapticActive;
+    Engine::PlayerPrefs::SetInt(PrefsKeys::IsHapticActive, m_isHapticActive ? 1 : 0);
+    UpdateHaptic();
+    if (m_isHapticActive) {
+        Sdk::Haptics::Play(Sdk::HapticKind::LightImpact);
+    }
+}
+
+void CustomUIManager::OnGameStarted() {
+    SetActive(m_objMM, false);
+    SetActive(m_objAP, true);
+    SetScreen(Screen::Play);
+}
+
+Engine::UI::GraphicRaycaster* CustomUIManager::GetRaycaster() const { return m_raycaster.Get(); }
+
+void CustomUIManager::SetProgTextPos(Engine::Vector3 pos) {
+    if (m_textProg) {
+        m_textProg->GetTransform().SetPosition(pos);
+    }
+}
+
+void CustomUIManager::UpdateProgress(float val, int percent) {
+    if (m_slider) {
+        m_slider->SetValue(val);
+    }
+    if (!m_textProg) {
+        return;
+    }
+    Engine::GameObject& progObject = m_textProg->GetGameObject();
+    if (progObject.ActiveSelf()) {
+        if (percent == 0) {
+            progObject.SetActive(false);
+            return;
+        }
+        const float scale = 1.0f + 0.5f * static_cast<float>(percent) / 100.0f;
+        m_textProg->GetTransform().SetLocalScale(Engine::Vector3(scale, scale, scale));
+        m_textProg->SetText(std::to_string(percent) + "%");
+    } else if (percent > 0) {
+        // Text and scale follow from the next call.
+        progObject.SetActive(true);
+    }
+}
+
+void CustomUIManager::EnableEndScreen() {
+    SetActive(m_objAP, false);
+    SetActive(m_objEndScreen, true);
+    SetScreen(Screen::End);
+
+    m_wasCoins = m_curLvl * 10 + 10;
+    const int coins = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0);
+    Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsCnt, coins + m_wasCoins);
+
+    SetText(m_textCoinsEnd, std::to_string(m_wasCoins));
+    SetText(m_textLevelEnd, "LEVEL " + std::to_string(m_curLvl + 1));
+}
+
+void CustomUIManager::OnEndScreenContinue() {
+    if (GameManager* manager = GameManager::instance.Get()) {
+        manager->EndGame(static_cast<float>(m_wasCoins));
+    }
+}
+
+void CustomUIManager::EnableHelpText(bool val, const std::string& text) {
+    if (!m_textHelp) {
+        return;
+    }
+    Engine::GameObject& helpObject = m_textHelp->GetGameObject();
+    if (helpObject.ActiveSelf() != val) {
+        helpObject.SetActive(val);
+    }
+    if (val) {
+        m_textHelp->SetText(text);
+    }
+}
+
+void CustomUIManager::PlayPerfectText() {
+    static constexpr std::array<const char*, 4> kWords = {"AWESOME!", "EXCELLENT!", "GOOD!", "WOOOW!"};
+    const int r = Engine::Random::Range(0, 4);
+    if (!m_textPerfect) {
+        return;
+    }
+    Engine::UI::Text* copy = Engine::Instantiate(*m_textPerfect, &GetTransform());
+    if (copy == nullptr) {
+        return;
+    }
+    copy->GetGameObject().SetActive(true);
+    copy->GetTransform().SetPosition(m_textPerfect->GetTransform().Position());
+    copy->SetText(kWords[static_cast<std::size_t>(r)]);
+    // Its animation is authored on the template; the copy goes once it has played.
+    Engine::Destroy(&copy->GetGameObject(), 3.0f);
+}
+
+void CustomUIManager::EnableHandTapTutor(bool val) {
+    if (m_curLvl == 0) {
+        SetActiveIfChanged(m_handTapTutor, val);
+    }
+}
+
+void CustomUIManager::EnableHandDrawTutor(bool val, bool isFirst) {
+    if (m_curLvl == 0) {
+        SetActiveIfChanged(isFirst ? m_handDrawTutor : m_handDrawTutor2, val);
+    }
+}
+
+void CustomUIManager::SetScreen(Screen screen) {
+    if (screen == m_screen) {
+        return;
+    }
+    m_screen = screen;
+    static constexpr std::array<const char*, 4> kNames = {"none", "start", "play", "end"};
+    Engine::Trace::Write("hud_screen", {{"screen", kNames[static_cast<std::size_t>(screen)]}});
+}
+
+void SkinButton::Awake() { m_animator = GetComponent<Engine::Animator>(); }
+
+void SkinButton::OnButtonClick() {
+    Sdk::Haptics::Play(Sdk::HapticKind::LightImpact);
+    if (m_animator) {
+        m_animator->Play("SkinBtnShow", 0, 0.0f);
+    }
+}

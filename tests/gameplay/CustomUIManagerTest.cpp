@@ -1,0 +1,189 @@
+// The level HUD: what the start screen shows from the user and the preference store, the
+// haptics switch, the percentage text, tutorial hands, praise texts and the end screen.
+#include "LevelScene.h"
+
+#include "gameplay/PrefsKeys.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AnimatorController.h"
+#include "platform/engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace GameplayTesting {
+namespace {
+
+TEST(Hud, FirstLaunchHidesTheCoinsAndTheFirstLevelCreditsTen) {
+    LevelScene scene;
+    TraceRecorder trace({"hud_screen"});
+    scene.m_runtime.Frame();
+    EXPECT_FALSE(LevelScene::Active("Coins"));
+    EXPECT_EQ(LevelScene::Text("TextLevel")->GetText(), "Level 1");
+    EXPECT_EQ(LevelScene::Text("TextCurLvl")->GetText(), "1");
+    EXPECT_EQ(LevelScene::Text("TextNextLvl")->GetText(), "2");
+
+    scene.m_hud->EnableEndScreen();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), 10);
+    EXPECT_EQ(LevelScene::Text("TextCoinsEnd")->GetText(), "10");
+    EXPECT_EQ(LevelScene::Text("TextLevelEnd")->GetText(), "LEVEL 1");
+    EXPECT_FALSE(LevelScene::Active("AP"));
+    EXPECT_TRUE(LevelScene::Active("EndScreen"));
+
+    // The next level shows the count but leaves the group as it was.
+    scene.m_user->CurrentLevelIndex.SetValue(1);
+    scene.m_hud->Init();
+    EXPECT_EQ(LevelScene::Text("TextCoins")->GetText(), "10");
+    EXPECT_FALSE(LevelScene::Active("Coins"));
+    scene.m_hud->Init();  // the same screen again traces nothing new
+    scene.m_hud->EnableEndScreen();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), 30);
+
+    std::vector<std::string> screens;
+    for (const auto& e : trace.Of("hud_screen")) screens.push_back(e["screen"]);
+    EXPECT_EQ(screens, (std::vector<std::string>{"start", "end", "start", "end"}));
+}
+
+TEST(Hud, WithoutAUserTheSecondLevelIsShown) {
+    LevelScene scene({.withUser = false});
+    scene.m_runtime.Frame();
+    EXPECT_EQ(LevelScene::Text("TextLevel")->GetText(), "Level 2");
+    EXPECT_EQ(LevelScene::Text("TextCurLvl")->GetText(), "2");
+    EXPECT_EQ(LevelScene::Text("TextNextLvl")->GetText(), "3");
+    scene.m_hud->EnableEndScreen();
+    EXPECT_EQ(LevelScene::Text("TextCoinsEnd")->GetText(), "20");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), 20);
+}
+
+TEST(Hud, OnlyAStoredOneTurnsHapticsOn) {
+    struct Case {
+        std::optional<int> stored;
+        bool on;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+        LevelScene scene;
+        if (c.stored) Engine::PlayerPrefs::SetInt(PrefsKeys::IsHapticActive, *c.stored);
+        scene.m_runtime.Frame();
+        EXPECT_EQ(scene.m_hud->m_isHapticActive, c.on);
+        EXPECT_EQ(Sdk::Haptics::IsActive(), c.on);
+        EXPECT_EQ(LevelScene::Active("HapticOn"), c.on);
+    }
+}
+
+TEST(Hud, TheHapticsButtonStoresTheSwitchAndPulsesWhenTurnedOn) {
+    LevelScene scene;
+    scene.m_runtime.Frame();
+    TraceRecorder trace({"haptic"});
+
+    scene.m_hud->OnClickBtnHaptic();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::IsHapticActive, 1), 0);
+    EXPECT_FALSE(Sdk::Haptics::IsActive());
+    EXPECT_FALSE(LevelScene::Active("HapticOn"));
+    EXPECT_TRUE(trace.Of("haptic").empty());
+
+    scene.m_hud->Init();  // the next start reads it back
+    EXPECT_FALSE(scene.m_hud->m_isHapticActive);
+
+    scene.m_hud->OnClickBtnHaptic();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::IsHapticActive, 0), 1);
+    ASSERT_EQ(trace.Of("haptic").size(), 1u);
+    EXPECT_EQ(trace.Of("haptic")[0]["kind"], "LightImpact");
+    EXPECT_EQ(trace.Of("haptic")[0]["played"], true);
+}
+
+TEST(Hud, AZeroPercentageHidesTheTextUntilTheNextPositiveOne) {
+    LevelScene scene;
+    scene.m_runtime.Frame();
+    Engine::UI::Text* text = LevelScene::Text("TextProg");
+    EXPECT_FALSE(LevelScene::Active("TextProg"));
+
+    scene.m_hud->UpdateProgress(0.1f, 10);  // shows it; text and scale follow next time
+    EXPECT_TRUE(LevelScene::Active("TextProg"));
+    EXPECT_EQ(text->GetText(), "");
+    scene.m_hud->UpdateProgress(0.5f, 100);
+    EXPECT_EQ(text->GetText(), "100%");
+    EXPECT_FLOAT_EQ(text->GetTransform().LocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(scene.m_hud->m_slider->Value(), 0.5f);
+
+    scene.m_hud->UpdateProgress(0.6f, 0);
+    EXPECT_FALSE(LevelScene::Active("TextProg"));
+    EXPECT_FLOAT_EQ(scene.m_hud->m_slider->Value(), 0.6f);
+    scene.m_hud->UpdateProgress(0.6f, 0);
+    EXPECT_FALSE(LevelScene::Active("TextProg"));
+    scene.m_hud->UpdateProgress(0.7f, 20);
+    EXPECT_TRUE(LevelScene::Active("TextProg"));
+}
+
+TEST(Hud, TutorialHandsShowOnTheFirstLevelOnly) {
+    for (int level : {0, 1, 4}) {
+        SCOPED_TRACE(level);
+        LevelScene scene({.levelIndex = level});
+        scene.m_runtime.Frame();
+        scene.m_hud->EnableHandTapTutor(true);
+        scene.m_hud->EnableHandDrawTutor(true, true);
+        EXPECT_EQ(LevelScene::Active("HandTap"), level == 0);
+        EXPECT_EQ(LevelScene::Active("HandDraw"), level == 0);
+        EXPECT_FALSE(LevelScene::Active("HandDraw2"));
+        scene.m_hud->EnableHandDrawTutor(true, false);
+        EXPECT_EQ(LevelScene::Active("HandDraw2"), level == 0);
+    }
+}
+
+TEST(Hud, HelpTextShowsItsTextOnlyWhenOn) {
+    LevelScene scene;
+    scene.m_runtime.Frame();
+    scene.m_hud->EnableHelpText(true, "FILL THE BOTTLE");
+    EXPECT_TRUE(LevelScene::Active("TextHelp"));
+    scene.m_hud->EnableHelpText(false, "");
+    EXPECT_FALSE(LevelScene::Active("TextHelp"));
+    EXPECT_EQ(LevelScene::Text("TextHelp")->GetText(), "FILL THE BOTTLE");
+}
+
+TEST(Hud, PraiseTextsAreCopiesGoneAfterThreeSeconds) {
+    LevelScene scene;
+    scene.m_runtime.Frame();
+    const std::set<std::string> words = {"AWESOME!", "EXCELLENT!", "GOOD!", "WOOOW!"};
+    std::set<std::string> seen;
+    Engine::Transform& hud = scene.m_hud->GetTransform();
+    const int before = hud.ChildCount();
+    for (int i = 0; i < 40; ++i) scene.m_hud->PlayPerfectText();
+    ASSERT_EQ(hud.ChildCount(), before + 40);
+    for (int i = before; i < hud.ChildCount(); ++i) {
+        Engine::GameObject& copy = hud.GetChild(i)->GetGameObject();
+        EXPECT_TRUE(copy.ActiveSelf());
+        seen.insert(copy.GetComponent<Engine::UI::Text>()->GetText());
+    }
+    EXPECT_EQ(seen, words);  // all four, and nothing else
+    EXPECT_FALSE(LevelScene::Active("TextPerfect"));  // the template stays hidden
+
+    scene.Seconds(2.9f);
+    EXPECT_EQ(hud.ChildCount(), before + 40);
+    scene.Seconds(0.2f);
+    EXPECT_EQ(hud.ChildCount(), before);
+}
+
+TEST(Hud, TheSkinButtonPulsesAndPlaysItsShowState) {
+    LevelScene scene;
+    Engine::Loaded<Engine::Object> controller = Engine::ContentLoader().ReadAsset(
+        R"({"schema": 1, "kind": "asset", "type": "AnimatorController", "fields": {"m_layers": [
+            {"m_name": "Base", "m_defaultState": "Idle", "m_states": [{"m_name": "Idle"}, {"m_name": "SkinBtnShow"}]}]}})",
+        "SkinButton.json");
+    ASSERT_TRUE(controller.ok) << controller.Joined();
+    Engine::GameObject* object = Engine::GameObject::Create("Skin");
+    auto* animator = object->AddComponent<Engine::Animator>();
+    animator->SetRuntimeAnimatorController(static_cast<Engine::AnimatorController*>(controller.value.get()));
+    auto* button = object->AddComponent<SkinButton>();
+    scene.m_runtime.Frame();
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    TraceRecorder trace({"haptic"});
+    button->OnButtonClick();
+    scene.m_runtime.Frame();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("SkinBtnShow"));
+    ASSERT_EQ(trace.Of("haptic").size(), 1u);
+    EXPECT_EQ(trace.Of("haptic")[0]["kind"], "LightImpact");
+}
+
+}  // namespace
+}  // namespace GameplayTesting

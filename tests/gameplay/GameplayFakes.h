@@ -1,0 +1,199 @@
+#pragma once
+// Recorders standing in for the services the level scene talks to, a pointer that plays one
+// batch of events per frame, a trace recorder, and a fresh preference store per test.
+
+#include "gameplay/IAds.h"
+#include "gameplay/IAnalytics.h"
+#include "gameplay/IGameState.h"
+#include "gameplay/ILevelResult.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace GameplayTesting {
+
+class FakeAds : public Zarvo::Core::Ads::IAds {
+public:
+    bool m_interstitialAvailable = true;
+    std::vector<std::string> m_shown;  // placements, in call order
+
+    Zarvo::Core::EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() override { return m_availability; }
+    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdShowFailed() override { return m_other[0]; }
+    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdStartedEvent() override { return m_other[1]; }
+    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdRewardedEvent() override { return m_other[2]; }
+    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdClickedEvent() override { return m_other[3]; }
+    Zarvo::Core::EventSource<>& EventOnInterstitialAdClickedEvent() override { return m_other[4]; }
+    Zarvo::Core::EventSource<>& EventOnInterstitialAdClosedEvent() override { return m_interstitialClosed; }
+    Zarvo::Core::EventSource<>& EventOnBannerAdClickedEvent() override { return m_other[5]; }
+
+    bool IsRewardedVideoAvailable() const override { return false; }
+    bool IsInterstitialAvailable() const override { return m_interstitialAvailable; }
+    void TryShowRewardedVideo(std::function<void()>, std::function<void()>, std::function<void()>,
+                              std::function<void(const std::string&)>, const std::string&) override {}
+    bool ShowInterstitial(const std::string& placement) override {
+        m_shown.push_back(placement);
+        return true;
+    }
+    void DisplayBanner() override {}
+    void HideBanner() override {}
+    void ClearInterstitialTimer() override {}
+
+    void CloseInterstitial() { m_interstitialClosed.Raise(); }
+
+private:
+    Zarvo::Core::Event<bool> m_availability;
+    Zarvo::Core::Event<> m_interstitialClosed;
+    Zarvo::Core::Event<> m_other[6];
+};
+
+class FakeAnalytics : public Zarvo::Core::Analytics::IAnalytics {
+public:
+    struct Sent {
+        std::string name;
+        Zarvo::Core::Analytics::Parameters parameters;
+        Zarvo::Core::Analytics::AnalyticsType type;
+        bool trackDefaultParams;
+    };
+    std::vector<Sent> m_sent;
+
+    std::vector<Zarvo::Core::Analytics::ParametersFillerFn>& ParametersFiller() override { return m_fillers; }
+    void CustomEvent(const std::string& eventName, std::optional<Zarvo::Core::Analytics::Parameters> parameters,
+                     Zarvo::Core::Analytics::AnalyticsType analyticsType, bool trackDefaultParams) override {
+        m_sent.push_back({eventName, parameters.value_or(Zarvo::Core::Analytics::Parameters{}), analyticsType,
+                          trackDefaultParams});
+    }
+    void CustomEvent(Zarvo::Core::Analytics::AnalyticsEvent analyticsEvent,
+                     Zarvo::Core::Analytics::AnalyticsType analyticsType, bool trackDefaultParams) override {
+        m_sent.push_back({analyticsEvent.Name(), analyticsEvent.GetParameters(), analyticsType, trackDefaultParams});
+    }
+
+private:
+    std::vector<Zarvo::Core::Analytics::ParametersFillerFn> m_fillers;
+};
+
+// Both state-machine contracts; a completed level ends at once, as the game core does.
+class FakeStateMachine : public IGameState, public ILevelResult {
+public:
+    int m_completed = 0;
+
+    Zarvo::Core::EventSource<BaseGameState&>& OnGameStateEnterEvent() override { return m_enter; }
+    Zarvo::Core::EventSource<BaseGameState&>& OnGameStateExitEvent() override { return m_exit; }
+    Zarvo::Core::EventSource<>& OnLevelStartEvent() override { return m_levelStart; }
+    Zarvo::Core::EventSource<bool>& OnLevelEndEvent() override { return m_levelEnd; }
+    Zarvo::Core::EventSource<>& OnSubLevelStartEvent() override { return m_subStart; }
+    Zarvo::Core::EventSource<>& OnSubLevelEndEvent() override { return m_subEnd; }
+    void OnGameStateEnter(BaseGameState& state) override { m_enter.Raise(state); }
+    void OnGameStateExit(BaseGameState& state) override { m_exit.Raise(state); }
+    void OnLevelStart() override { m_levelStart.Raise(); }
+    void OnLevelEnd(bool isWin) override { m_levelEnd.Raise(isWin); }
+    void OnSubLevelStart() override { m_subStart.Raise(); }
+    void OnSubLevelEnd() override { m_subEnd.Raise(); }
+
+    Zarvo::Core::EventSource<>& OnLevelCompleteEvent() override { return m_complete; }
+    Zarvo::Core::EventSource<>& OnLevelRestartEvent() override { return m_restart; }
+    Zarvo::Core::EventSource<>& OnLevelFailEvent() override { return m_fail; }
+    void OnLevelComplete() override {
+        ++m_completed;
+        m_complete.Raise();
+        OnLevelEnd(true);
+    }
+    void OnLevelRestart() override { m_restart.Raise(); }
+    void OnLevelFail() override { m_fail.Raise(); }
+
+private:
+    Zarvo::Core::Event<BaseGameState&> m_enter;
+    Zarvo::Core::Event<BaseGameState&> m_exit;
+    Zarvo::Core::Event<> m_levelStart;
+    Zarvo::Core::Event<bool> m_levelEnd;
+    Zarvo::Core::Event<> m_subStart;
+    Zarvo::Core::Event<> m_subEnd;
+    Zarvo::Core::Event<> m_complete;
+    Zarvo::Core::Event<> m_restart;
+    Zarvo::Core::Event<> m_fail;
+};
+
+// Each Poll delivers the next queued batch; an empty queue delivers nothing.
+class ScriptedInput : public Engine::InputBackend {
+public:
+    void Poll(long long, double, std::vector<Engine::InputEvent>& out) override {
+        if (m_frames.empty()) return;
+        out.insert(out.end(), m_frames.front().begin(), m_frames.front().end());
+        m_frames.pop_front();
+    }
+    void Queue(std::vector<Engine::InputEvent> frame) { m_frames.push_back(std::move(frame)); }
+
+    static Engine::InputEvent Down(Engine::Vector2 p) { return {Engine::InputEvent::Type::PointerDown, p, Engine::KeyCode::None}; }
+    static Engine::InputEvent Up(Engine::Vector2 p) { return {Engine::InputEvent::Type::PointerUp, p, Engine::KeyCode::None}; }
+    static Engine::InputEvent KeyUp(Engine::KeyCode key) { return {Engine::InputEvent::Type::KeyUp, {}, key}; }
+    static Engine::InputEvent KeyDown(Engine::KeyCode key) { return {Engine::InputEvent::Type::KeyDown, {}, key}; }
+
+private:
+    std::deque<std::vector<Engine::InputEvent>> m_frames;
+};
+
+// Collects the trace events of the given types while it lives.
+class TraceRecorder {
+public:
+    explicit TraceRecorder(std::vector<std::string> types)
+        : m_types(std::move(types)), m_previous(Engine::Trace::SetListener([this](const Engine::Trace::Json& e) {
+              for (const std::string& type : m_types) {
+                  if (e["type"] == type) m_events.push_back(e);
+              }
+          })) {}
+    ~TraceRecorder() { Engine::Trace::SetListener(std::move(m_previous)); }
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
+
+    std::vector<Engine::Trace::Json> Of(const std::string& type) const {
+        std::vector<Engine::Trace::Json> out;
+        for (const auto& e : m_events) {
+            if (e["type"] == type) out.push_back(e);
+        }
+        return out;
+    }
+    void Clear() { m_events.clear(); }
+
+private:
+    std::vector<std::string> m_types;
+    std::vector<Engine::Trace::Json> m_events;
+    Engine::Trace::Listener m_previous;
+};
+
+// A fresh data folder, so the preference store starts empty; removed afterwards.
+class TempDataDir {
+public:
+    TempDataDir() {
+        std::random_device device;
+        m_path = std::filesystem::temp_directory_path() / ("sandart-gameplay-" + std::to_string(device()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempDataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline Engine::RuntimeOptions Options(const TempDataDir& data) {
+    Engine::RuntimeOptions options;
+    options.dataDir = data.Path();
+    options.device.screenWidth = 1080;
+    options.device.screenHeight = 1920;
+    return options;
+}
+
+}  // namespace GameplayTesting

@@ -1,0 +1,286 @@
+// The level flow through the game scene: what starts a level, what ends it, and what each
+// chapter's close does (confetti, interstitials, analytics, camera, end screen).
+#include "LevelScene.h"
+
+#include "gameplay/PrefsKeys.h"
+#include "platform/engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+namespace GameplayTesting {
+namespace {
+
+using Kind = Player::ChapterState;
+using Zarvo::Core::Analytics::AnalyticsType;
+
+int HapticCount(const TraceRecorder& trace, const std::string& kind) {
+    int count = 0;
+    for (const auto& e : trace.Of("haptic")) count += e["kind"] == kind ? 1 : 0;
+    return count;
+}
+
+TEST(LevelStart, ThePressArmsAndALaterReleaseStarts) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_POUR});
+    TraceRecorder trace({"hud_screen", "chapter_open", "haptic"});
+    scene.m_runtime.Frame();
+
+    // Press and release within one frame only arm the start.
+    scene.m_input->Queue({ScriptedInput::Down(kOffButton), ScriptedInput::Up(kOffButton)});
+    scene.m_runtime.Frame();
+    EXPECT_TRUE(scene.m_manager->m_wasDown);
+    scene.m_input->Queue({ScriptedInput::Down(kOffButton)});
+    scene.m_runtime.Frame();
+    EXPECT_FALSE(player->m_isActivated);
+
+    scene.m_input->Queue({ScriptedInput::Up(kOffButton)});
+    scene.m_runtime.Frame();
+    EXPECT_TRUE(scene.m_manager->m_isInAP);
+    EXPECT_TRUE(player->m_isActivated);
+    EXPECT_EQ(player->m_idx, 0);
+    EXPECT_EQ(scene.m_camera->m_state, CameraMovement::CamState::CS_MOVE);
+    EXPECT_EQ(scene.m_camera->m_lerpTo, scene.m_camera->m_posAP);
+    EXPECT_TRUE(LevelScene::Active("AP"));
+    EXPECT_FALSE(LevelScene::Active("MM"));
+    ASSERT_EQ(trace.Of("hud_screen").size(), 2u);
+    EXPECT_EQ(trace.Of("hud_screen")[1]["screen"], "play");
+    ASSERT_EQ(trace.Of("chapter_open").size(), 1u);
+    EXPECT_EQ(trace.Of("chapter_open")[0]["index"], 0);
+    EXPECT_EQ(trace.Of("chapter_open")[0]["kind"], "pour");
+    EXPECT_EQ(HapticCount(trace, "MediumImpact"), 1);
+
+    // Further taps do not start it again.
+    scene.Tap();
+    EXPECT_EQ(trace.Of("chapter_open").size(), 1u);
+}
+
+TEST(LevelStart, AReleaseOnAHudButtonDoesNotStart) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR});
+    scene.m_runtime.Frame();
+
+    scene.Tap(kOnButton);
+    EXPECT_FALSE(player->m_isActivated);
+    EXPECT_TRUE(scene.m_manager->IsOnUI());
+    scene.Tap(kOffButton);  // the first release elsewhere starts
+    EXPECT_TRUE(player->m_isActivated);
+}
+
+TEST(LevelStart, ReleasingVCompletesTheLevelAndTheSceneResets) {
+    LevelScene scene;
+    scene.BuildLevel({Kind::CS_POUR});
+    scene.m_runtime.Frame();
+    scene.Tap();
+    ASSERT_TRUE(scene.m_manager->m_isInAP);
+    scene.m_user->CurrentLevelIndex.SetValue(1);  // the state machine has advanced the level
+
+    scene.m_input->Queue({ScriptedInput::KeyDown(Engine::KeyCode::V)});
+    scene.m_runtime.Frame();
+    EXPECT_EQ(scene.m_stateMachine->m_completed, 0);
+    scene.m_input->Queue({ScriptedInput::KeyUp(Engine::KeyCode::V)});
+    scene.m_runtime.Frame();
+
+    EXPECT_EQ(scene.m_stateMachine->m_completed, 1);
+    EXPECT_EQ(scene.m_ads->m_shown, std::vector<std::string>{"after_result_screen"});
+    EXPECT_FALSE(scene.m_manager->m_isInAP);
+    EXPECT_FALSE(scene.m_manager->m_wasDown);
+    EXPECT_EQ(scene.m_camera->m_state, CameraMovement::CamState::CS_NONE);
+    EXPECT_EQ(scene.m_camera->GetTransform().Position(), kMenuPos);
+    EXPECT_TRUE(LevelScene::Active("MM"));
+    EXPECT_EQ(LevelScene::Text("TextLevel")->GetText(), "Level 2");
+
+    // Reload subscribed itself again exactly once.
+    scene.m_stateMachine->OnLevelEnd(true);
+    EXPECT_EQ(scene.m_ads->m_shown.size(), 2u);
+}
+
+TEST(LevelEnd, TheContinueButtonEndsTheLevelWithTheCreditedCoins) {
+    LevelScene scene;
+    scene.m_runtime.Frame();
+    scene.m_hud->EnableEndScreen();
+    scene.m_hud->OnEndScreenContinue();
+    EXPECT_EQ(scene.m_stateMachine->m_completed, 1);
+    EXPECT_TRUE(LevelScene::Active("MM"));
+    EXPECT_FALSE(LevelScene::Active("EndScreen"));
+}
+
+TEST(Chapters, AOneChapterLevelGoesStraightToTheEndScreen) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR});
+    TraceRecorder trace({"chapter_close", "haptic", "hud_screen"});
+    scene.m_runtime.Frame();
+    scene.Tap();
+
+    player->ActivateNextChapter();
+    EXPECT_TRUE(player->m_vfxConfetti->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(player->m_vfxConfetti->IsPlaying());
+    EXPECT_FALSE(player->m_isActivated);
+    EXPECT_EQ(player->m_idx, 1);
+    ASSERT_EQ(scene.m_analytics->m_sent.size(), 1u);
+    const FakeAnalytics::Sent& sent = scene.m_analytics->m_sent[0];
+    EXPECT_EQ(sent.name, "game_complete_step");
+    ASSERT_NE(sent.parameters.Find("step_number"), nullptr);
+    EXPECT_EQ(*sent.parameters.Find("step_number"), Zarvo::Core::Analytics::AnalyticsValue(1));
+    EXPECT_EQ(sent.type, AnalyticsType::Default);
+    EXPECT_TRUE(sent.trackDefaultParams);
+    ASSERT_EQ(trace.Of("chapter_close").size(), 1u);
+    EXPECT_EQ(trace.Of("chapter_close")[0]["index"], 0);
+    EXPECT_EQ(trace.Of("chapter_close")[0]["kind"], "pour");
+    EXPECT_EQ(trace.Of("hud_screen").back()["screen"], "end");
+    EXPECT_TRUE(LevelScene::Active("EndScreen"));
+    EXPECT_EQ(LevelScene::Text("TextLevelEnd")->GetText(), "LEVEL 1");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), 10);
+    EXPECT_EQ(scene.m_camera->m_lerpTo, scene.m_camera->m_posMenu);
+
+    player->ActivateNextChapter();  // after the end it changes nothing
+    EXPECT_EQ(player->m_idx, 1);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), 10);
+
+    // The chapter's success, then three more 0.5 s apart; no interstitial.
+    scene.Seconds(1.2f);
+    EXPECT_EQ(HapticCount(trace, "Success"), 4);
+    EXPECT_TRUE(scene.m_ads->m_shown.empty());
+}
+
+TEST(Chapters, AnInterstitialFollowsTheThirdChapterOnlyOnceTheFingerIsUp) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_POUR, Kind::CS_POUR, Kind::CS_POUR});
+    scene.m_runtime.Frame();
+    scene.Tap();
+
+    for (int closed = 0; closed < 2; ++closed) {
+        player->ActivateNextChapter();
+        scene.Seconds(0.5f);
+    }
+    EXPECT_TRUE(scene.m_ads->m_shown.empty());
+
+    scene.m_input->Queue({ScriptedInput::Down(kOffButton)});
+    scene.m_runtime.Frame();
+    player->ActivateNextChapter();  // the third chapter closes while the finger is down
+    scene.Seconds(0.5f);
+    EXPECT_TRUE(scene.m_ads->m_shown.empty());
+    EXPECT_TRUE(player->m_canShowInterstitial);
+    scene.m_input->Queue({ScriptedInput::Up(kOffButton)});
+    scene.Seconds(0.5f);
+    EXPECT_EQ(scene.m_ads->m_shown, std::vector<std::string>{"after_step"});
+
+    // Closing the interstitial lets the next press count at once.
+    player->m_needUpTouch = true;
+    scene.m_ads->CloseInterstitial();
+    EXPECT_FALSE(player->m_needUpTouch);
+
+    player->ActivateNextChapter();  // the last one
+    scene.Seconds(0.5f);
+    EXPECT_EQ(scene.m_ads->m_shown, std::vector<std::string>{"after_step"});
+    ASSERT_EQ(scene.m_analytics->m_sent.size(), 4u);
+    EXPECT_EQ(*scene.m_analytics->m_sent[3].parameters.Find("step_number"), Zarvo::Core::Analytics::AnalyticsValue(4));
+}
+
+TEST(Chapters, APourChapterPullsTheCameraBackByWhatFollows) {
+    struct Case {
+        std::vector<Kind> kinds;
+        std::optional<float> pullBack;  // none: no pull-back
+    };
+    const Case cases[] = {
+        {{Kind::CS_POUR, Kind::CS_DRAW}, -2.0f},
+        {{Kind::CS_POUR, Kind::CS_POUR}, -5.0f},
+        {{Kind::CS_POUR}, -5.0f},
+        {{Kind::CS_DRAW, Kind::CS_POUR}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds.size() == 1 ? "last" : c.kinds[0] == Kind::CS_POUR ? "pour first" : "draw first");
+        LevelScene scene;
+        Player* player = scene.BuildLevel(c.kinds);
+        scene.m_runtime.Frame();
+        player->OnGameStarted();
+        const Engine::Vector3 before = scene.m_camera->GetTransform().Position();
+        player->ActivateNextChapter();
+        if (c.pullBack) {
+            EXPECT_EQ(scene.m_camera->m_state, CameraMovement::CamState::CS_MOVE_BACK);
+            EXPECT_EQ(scene.m_camera->m_backPos, before + Engine::Vector3(0, 0, *c.pullBack));
+        } else {
+            EXPECT_EQ(scene.m_camera->m_state, CameraMovement::CamState::CS_MOVE);
+            EXPECT_EQ(scene.m_camera->m_lerpTo, scene.m_camera->m_posAP);
+        }
+    }
+}
+
+TEST(Chapters, ADrawChapterOpensWithItsStickAndCamera) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_DRAW});
+    scene.m_runtime.Frame();
+    player->OnGameStarted();
+    player->ActivateNextChapter();
+
+    const Player::ChapterInfo& draw = player->m_listChapters[1];
+    EXPECT_TRUE(draw.m_spline->ActiveSelf());
+    EXPECT_FALSE(player->m_listChapters[0].m_spline->ActiveSelf());
+    EXPECT_TRUE(draw.m_stick->ActiveSelf());
+    EXPECT_TRUE(draw.m_stick->GetTransform().GetChild(0)->GetGameObject().GetComponent<Engine::Animation>()->Enabled());
+    EXPECT_FLOAT_EQ(player->m_defStickX, 1.0f);
+    EXPECT_EQ(scene.m_camera->m_lerpTo, draw.m_camPos);
+    // The pull-back of the pour chapter runs first.
+    EXPECT_EQ(scene.m_camera->m_state, CameraMovement::CamState::CS_MOVE_BACK);
+}
+
+TEST(Chapters, ProgressAndHelpTextFollowTheCurrentChapter) {
+    struct Case {
+        Kind second;
+        const char* help;
+    };
+    for (const Case& c : {Case{Kind::CS_POUR, "FILL THE BOTTLE"}, Case{Kind::CS_DRAW, "CHANGE SHAPE"}}) {
+        SCOPED_TRACE(c.help);
+        LevelScene scene;
+        Player* player = scene.BuildLevel({Kind::CS_POUR, c.second});
+        scene.m_runtime.Frame();
+        scene.Tap();
+        player->m_curProgressSand = 50.0f;  // half of chapter 0
+        scene.m_runtime.Frame();
+        EXPECT_FLOAT_EQ(scene.m_hud->m_slider->Value(), 0.25f);
+        scene.m_runtime.Frame();
+        EXPECT_EQ(LevelScene::Text("TextProg")->GetText(), "50%");
+
+        player->ActivateNextChapter();
+        scene.m_runtime.Frame();
+        EXPECT_FLOAT_EQ(scene.m_hud->m_slider->Value(), 0.5f);
+        EXPECT_FALSE(LevelScene::Active("TextHelp"));
+        scene.Seconds(3.1f);
+        EXPECT_TRUE(LevelScene::Active("TextHelp"));
+        EXPECT_EQ(LevelScene::Text("TextHelp")->GetText(), c.help);
+    }
+}
+
+TEST(Chapters, APourChapterWithNothingLeftToFillShowsNoProgress) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_POUR});
+    scene.m_runtime.Frame();
+    scene.Tap();
+    // A layered body already at the chapter's target when it opened.
+    player->m_startProgSand = 100.0f;
+    player->m_curProgressSand = 100.0f;
+    scene.m_runtime.RunFrames(2);
+    EXPECT_FLOAT_EQ(scene.m_hud->m_slider->Value(), 0.0f);
+    EXPECT_FALSE(LevelScene::Active("TextProg"));
+}
+
+TEST(Analytics, GameManagerAddsTheCoinsFillerOnceAtStart) {
+    LevelScene scene;
+    scene.m_runtime.RunFrames(3);
+    auto& fillers = scene.m_analytics->ParametersFiller();
+    ASSERT_EQ(fillers.size(), 1u);
+
+    std::optional<Zarvo::Core::Analytics::Parameters> fresh = fillers[0](std::nullopt);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(*fresh->Find("coins"), Zarvo::Core::Analytics::AnalyticsValue(0));
+
+    Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsCnt, 30);
+    Zarvo::Core::Analytics::Parameters given;
+    given.Set("coins", 5);
+    given.Set("level_number", 2);
+    std::optional<Zarvo::Core::Analytics::Parameters> filled = fillers[0](given);
+    EXPECT_EQ(*filled->Find("coins"), Zarvo::Core::Analytics::AnalyticsValue(30));
+    EXPECT_EQ(*filled->Find("level_number"), Zarvo::Core::Analytics::AnalyticsValue(2));
+}
+
+}  // namespace
+}  // namespace GameplayTesting

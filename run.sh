@@ -9,6 +9,9 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDART_TESTS=OFF >/dev/null
 cmake --build "$build" --target sandart
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$build/app/sandart" --headless --frames 120 --trace "$build/run.jsonl" "$@"
+  # No display: autoplay three levels on fresh player data and keep the trace.
+  rm -rf "$build/autoplay-data"
+  exec "$build/app/sandart" --headless --autoplay --levels 3 --data-dir "$build/autoplay-data" \
+    --trace "$build/autoplay.jsonl" "$@"
 fi
 exec "$build/app/sandart" "$@"

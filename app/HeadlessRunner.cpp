@@ -1,11 +1,20 @@
 #include "app/HeadlessRunner.h"
 
+#include "gameplay/Autoplay.h"
+#include "gameplay/GameComposition.h"
+#include "gameplay/LevelDriver.h"
+#include "gameplay/Player.h"
+#include "gameplay/PrefsKeys.h"
+#include "gameplay/standins/GameStateStandIn.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/ContentCheck.h"
 #include "platform/engine/ContentLoader.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 
 #include <cstdio>
@@ -16,6 +25,8 @@ namespace App {
 namespace {
 
 constexpr long long kDefaultFrames = 600;
+// With --levels and no --frames: the most frames a level may take (ten minutes at 60 per second).
+constexpr long long kMaxFramesPerLevel = 36000;
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -46,6 +57,52 @@ int ValidateAssets(const std::filesystem::path& assets) {
     std::printf("content check: %zu problem(s) in %s\n", problems.size(), assets.string().c_str());
     return 1;
 }
+
+// One line per level on stdout: from the frame its template was created to the frame it
+// ended (IGameState.OnLevelEnd), with the coins the preference store gained meanwhile.
+class LevelReport {
+public:
+    explicit LevelReport(Engine::Runtime& runtime) : m_runtime(runtime) {}
+
+    // After each frame: a level created in it starts its record.
+    void AfterFrame() {
+        const LevelDriver* driver = LevelDriver::instance.Get();
+        if (driver == nullptr || driver->CreatedCount() == m_created) return;
+        m_created = driver->CreatedCount();
+        const Engine::GameObject* level = driver->CurrentLevel();
+        const Player* player = Player::instance.Get();
+        m_name = level != nullptr ? level->Name() : std::string();
+        m_chapters = player != nullptr ? player->m_listChapters.size() : 0;
+        m_startFrame = Engine::Time::FrameCount();
+        m_startTime = m_runtime.GetTime().time;
+        m_startCoins = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0);
+        m_open = true;
+    }
+
+    // Subscribed to IGameState.OnLevelEndEvent.
+    void OnLevelEnd() {
+        ++m_ended;
+        if (!m_open) return;
+        m_open = false;
+        std::printf("level %d \"%s\": %zu chapters, %lld frames, %.2f s, %d coins\n", m_ended, m_name.c_str(), m_chapters,
+                    Engine::Time::FrameCount() - m_startFrame + 1, m_runtime.GetTime().time - m_startTime,
+                    Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0) - m_startCoins);
+        std::fflush(stdout);
+    }
+
+    int Ended() const { return m_ended; }
+
+private:
+    Engine::Runtime& m_runtime;
+    int m_created = 0;
+    int m_ended = 0;
+    bool m_open = false;
+    std::string m_name;
+    std::size_t m_chapters = 0;
+    long long m_startFrame = 0;
+    double m_startTime = 0.0;
+    int m_startCoins = 0;
+};
 
 }  // namespace
 
@@ -82,6 +139,14 @@ int Run(const RunOptions& options) {
         loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
     }
 
+    // Before the scene loads: it injects every scene as it loads.
+    GameComposition composition(runtime);
+
+    if (options.autoplay && !options.inputScript.empty()) {
+        std::fprintf(stderr, "--autoplay and --input both play the game; give one\n");
+        return 1;
+    }
+    if (options.autoplay) runtime.SetInputBackend(std::make_shared<Autoplay>());
     std::shared_ptr<Engine::InputScript> script;
     if (!options.inputScript.empty()) {
         std::string error;
@@ -103,20 +168,49 @@ int Run(const RunOptions& options) {
             return 1;
         }
     }
+    // Held for the run: the level driver plays the template's root.
+    Engine::Loaded<Engine::Prefab> levelTemplate;
+    if (!options.levelFile.empty()) {
+        levelTemplate = Engine::ContentLoader(loader.get()).LoadPrefab(options.levelFile);
+        if (!levelTemplate.ok) {
+            std::fprintf(stderr, "%s\n", levelTemplate.Joined().c_str());
+            return 1;
+        }
+        LevelDriver* driver = LevelDriver::instance.Get();
+        if (driver == nullptr) {
+            std::fprintf(stderr, "--level: the scene '%s' has no level driver\n", sceneName.c_str());
+            return 1;
+        }
+        driver->SetLevels({&levelTemplate.value->Root()});
+    }
 
-    long long frames = options.frames.value_or(script ? -1 : kDefaultFrames);
+    LevelReport report(runtime);
+    Rx::Subscription levelEnds = composition.GameState().OnLevelEndEvent().Add([&report](bool) { report.OnLevelEnd(); });
+
+    long long frames = options.frames.value_or(options.levels ? kMaxFramesPerLevel * *options.levels
+                                                              : (script ? -1 : kDefaultFrames));
     long long ran = 0;
+    bool levelsDone = false;
     while (frames < 0 || ran < frames) {
         runtime.Frame();
         ++ran;
+        report.AfterFrame();
+        if (options.levels && report.Ended() >= *options.levels) {
+            levelsDone = true;
+            break;
+        }
         if (runtime.GetDevice().quitRequested) break;
-        // Without a frame count the run ends on the frame after the script's last event.
-        if (frames < 0 && script->Finished()) break;
+        // Without a frame count, or with a level count, a script's run ends on the frame after its last event.
+        if (script && (frames < 0 || options.levels) && script->Finished()) break;
     }
-    Engine::Trace::Write("run_end", {{"frames", ran}});
+    Engine::Trace::Write("run_end", {{"frames", ran}, {"levels", report.Ended()}});
     Engine::Trace::Close();
     std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,
                 sceneName.empty() ? ", empty scene" : "");
+    if (options.levels && !levelsDone && !(script && script->Finished())) {
+        std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended\n", ran, report.Ended(), *options.levels);
+        return 1;
+    }
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the engine loop for the command line: content checks and headless runs.
+// Runs the engine loop for the command line: content checks and headless runs of the game
+// scene, played by an input script or by the autoplayer.
 
 #include <cstdint>
 #include <optional>
@@ -18,9 +19,13 @@ struct RunOptions {
     std::string scene;
     std::string traceFile;
     bool validateAssets = false;
+    bool autoplay = false;
+    std::optional<int> levels;  // end the run once this many levels have ended
+    std::string levelFile;      // play this level template instead of the scene's list
 };
 
-// Exit status: 0 on success, 1 when the run or the content check found a problem.
+// Exit status: 0 on success, 1 when the run or the content check found a problem (also when
+// fewer than `levels` levels ended before the frame limit).
 int Run(const RunOptions& options);
 
 }  // namespace App

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     App::RunOptions options;
     CLI::App cli{"Sand art: pour coloured sand and draw pictures in it."};
     cli.add_flag("--headless", options.headless, "Run without a window on a fixed frame time");
-    cli.add_option("--frames", options.frames, "Frames to run (default: until the input script ends, else 600)")
+    cli.add_option("--frames", options.frames,
+                   "Frames to run (default: until --levels levels ended or the input script ends, else 600)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
     cli.add_option("--dt", options.dt, "Frame time in seconds for headless runs")
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", options.assetsDir, "Content folder (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", options.scene, "Scene to start with (default: the first of the build list)");
+    cli.add_flag("--autoplay", options.autoplay, "Play the game automatically through the pointer input");
+    cli.add_option("--levels", options.levels, "End the run once this many levels have ended")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--level", options.levelFile, "Play this level template (a prefab file) instead of the scene's levels")
+        ->check(CLI::ExistingFile);
     cli.add_option("--trace", options.traceFile, "Write a JSON Lines trace of the run to this file");
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");

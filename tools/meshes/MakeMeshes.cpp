@@ -1,5 +1,6 @@
 // Writes the game's meshes into <assets>/meshes. The same build writes the same bytes.
 
+#include "tools/OutputFolder.h"
 #include "tools/meshes/SandMeshes.h"
 
 #include <CLI/CLI.hpp>
@@ -35,12 +36,7 @@ int main(int argc, char** argv) {
     outputs.push_back({"picture_quad.json", SandMeshes::PictureQuad()});
 
     const std::filesystem::path folder = assets / "meshes";
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
-    if (code) {
-        std::fprintf(stderr, "%s: can't be created: %s\n", folder.generic_string().c_str(), code.message().c_str());
-        return 1;
-    }
+    if (!Tools::MakeOutputFolder(folder)) return 1;
     int failures = 0;
     for (const Output& output : outputs) {
         std::string error;

@@ -1,5 +1,6 @@
 // Writes the game's pictures into <assets>/pictures. The same build writes the same bytes.
 
+#include "tools/OutputFolder.h"
 #include "tools/pictures/PictureBook.h"
 
 #include <CLI/CLI.hpp>
@@ -17,12 +18,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     const std::filesystem::path folder = assets / "pictures";
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
-    if (code) {
-        std::fprintf(stderr, "%s: can't be created: %s\n", folder.generic_string().c_str(), code.message().c_str());
-        return 1;
-    }
+    if (!Tools::MakeOutputFolder(folder)) return 1;
     int failures = 0;
     auto write = [&](const std::string& name, const Engine::ImageData& image) {
         const std::filesystem::path file = folder / (name + ".png");

@@ -1,0 +1,337 @@
+// The game played headless end to end: the shipped game scene with the stand-in services,
+// levels made here or the shipped ones, input from scripts or the autoplayer; checked
+// through the trace and the preference store.
+#include "support/HeadlessGame.h"
+
+#include "gameplay/Autoplay.h"
+#include "gameplay/CustomUIManager.h"
+#include "gameplay/LevelDriver.h"
+#include "gameplay/Player.h"
+#include "gameplay/standins/AnalyticsStandIn.h"
+#include "gameplay/standins/GameStateStandIn.h"
+#include "gameplay/standins/User.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+#include <cctype>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Scenario::DataDir;
+using Scenario::GameOptions;
+using Scenario::HeadlessGame;
+using Scenario::Json;
+using Scenario::TraceLog;
+
+std::vector<int> Ints(const std::vector<Json>& events, const char* key) {
+    std::vector<int> out;
+    for (const Json& e : events) out.push_back(e[key].get<int>());
+    return out;
+}
+
+// Texts set on one HUD element, in order.
+std::vector<std::string> TextsOf(const TraceLog& trace, const std::string& object) {
+    std::vector<std::string> out;
+    for (const Json& e : trace.Of("ui_text")) {
+        if (e["object"] == "HUD/" + object) out.push_back(e["text"]);
+    }
+    return out;
+}
+
+// The trace events from `type`s, in trace order, as "type:detail".
+std::vector<std::string> Sequence(const TraceLog& trace) {
+    std::vector<std::string> out;
+    for (const Json& e : trace.All()) {
+        const std::string type = e["type"];
+        if (type == "chapter_close") out.push_back("close " + std::to_string(e["index"].get<int>()));
+        if (type == "game_state" && e["event"] == "level_end") out.push_back("level_end");
+        if (type == "ad" && e["operation"] == "show_interstitial") out.push_back(e["placement"].get<std::string>());
+    }
+    return out;
+}
+
+bool EndScreenShown() {
+    const CustomUIManager* hud = CustomUIManager::instance.Get();
+    return hud != nullptr && hud->m_objEndScreen && hud->m_objEndScreen->ActiveInHierarchy();
+}
+
+Json Event(long long frame, const char* type, Engine::Vector2 at) {
+    return {{"frame", frame}, {"type", type}, {"x", at.x}, {"y", at.y}};
+}
+
+// A level of three pour chapters played by input scripts: a tap, three holds, the continue button.
+TEST(ScenarioTest, OneLevelPlayedByScriptsFromTapToNextLevel) {
+    DataDir data;
+    TraceLog trace;
+    const Engine::Vector2 centre{540, 960};
+    Json events = Json::array({Event(5, "down", centre), Event(6, "up", centre)});
+    for (long long start : {40, 330, 620}) {  // each hold outlasts the chapter; the finger is lifted between
+        events.push_back(Event(start, "down", centre));
+        events.push_back(Event(start + 260, "up", centre));
+    }
+    GameOptions options{data.Path()};
+    options.levels = {Scenario::PourLevel("Trio", 3)};
+    const std::shared_ptr<Engine::InputBackend> script = Scenario::Script(events);
+    options.input = script;
+    HeadlessGame game(options);
+
+    // Then a second script presses the continue button where the end screen shows it.
+    ASSERT_TRUE(game.RunUntil([&] { return EndScreenShown() && script->Finished(); }, 1200));
+    const Engine::Vector2 button = game.ContinueButtonCentre();
+    const long long now = Engine::Time::FrameCount();
+    game.Runtime().SetInputBackend(
+        Scenario::Script(Json::array({Event(now + 10, "down", button), Event(now + 11, "up", button)})));
+    ASSERT_TRUE(game.PlayLevels(1, 60));
+    game.RunFrames(2);
+
+    const std::vector<Json> steps = trace.Of("analytics");
+    ASSERT_EQ(steps.size(), 3u);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i]["name"], "game_complete_step");
+        EXPECT_EQ(steps[i]["parameters"]["step_number"], static_cast<int>(i) + 1);
+        EXPECT_EQ(steps[i]["parameters"]["coins"], 0) << "the level's own filler adds the coins so far";
+        EXPECT_EQ(steps[i]["analyticsType"], "Default");
+        EXPECT_EQ(steps[i]["trackDefaultParams"], true);
+    }
+    EXPECT_EQ(Ints(trace.Of("chapter_open"), "index"), (std::vector<int>{0, 1, 2}));
+    std::vector<std::string> screens;
+    for (const Json& e : trace.Of("hud_screen")) screens.push_back(e["screen"]);
+    EXPECT_EQ(screens, (std::vector<std::string>{"start", "play", "end", "start"}));
+    EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 1", "Level 2"}));
+    EXPECT_EQ(TextsOf(trace, "EndScreen/CoinsEnd"), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(TextsOf(trace, "EndScreen/LevelEnd"), (std::vector<std::string>{"LEVEL 1"}));
+    EXPECT_EQ(TextsOf(trace, "MainMenu/Coins/CoinsText"), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 10);
+    EXPECT_EQ(Sequence(trace), (std::vector<std::string>{"close 0", "close 1", "close 2", "level_end",
+                                                         "after_result_screen"}));
+    EXPECT_EQ(trace.Ads("interstitial_closed", "after_result_screen").size(), 1u);
+}
+
+struct InterstitialCase {
+    const char* what;
+    int chapters;
+    bool available;
+    std::vector<std::string> sequence;
+};
+
+class InterstitialScenario : public ::testing::TestWithParam<InterstitialCase> {};
+
+// Interstitials between chapters fall due from the third chapter on, never after the last;
+// one follows every level end.
+TEST_P(InterstitialScenario, AfterStepOnlyFromTheThirdChapterAndAfterEveryResultScreen) {
+    const InterstitialCase& c = GetParam();
+    DataDir data;
+    TraceLog trace;
+    GameOptions options{data.Path()};
+    options.levels = {Scenario::PourLevel("Level", c.chapters)};
+    options.input = std::make_shared<Autoplay>();
+    options.ads.interstitialAvailable = c.available;
+    HeadlessGame game(options);
+    ASSERT_TRUE(game.PlayLevels(1, 20000));
+    EXPECT_EQ(Sequence(trace), c.sequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterstitialScenario,
+    ::testing::Values(InterstitialCase{"one chapter", 1, true, {"close 0", "level_end", "after_result_screen"}},
+                      InterstitialCase{"two", 2, true, {"close 0", "close 1", "level_end", "after_result_screen"}},
+                      InterstitialCase{"three",
+                                       3,
+                                       true,
+                                       {"close 0", "close 1", "close 2", "level_end", "after_result_screen"}},
+                      InterstitialCase{"five",
+                                       5,
+                                       true,
+                                       {"close 0", "close 1", "close 2", "after_step", "close 3", "after_step",
+                                        "close 4", "level_end", "after_result_screen"}},
+                      InterstitialCase{"five, none available",
+                                       5,
+                                       false,
+                                       {"close 0", "close 1", "close 2", "close 3", "close 4", "level_end",
+                                        "after_result_screen"}}),
+    [](const ::testing::TestParamInfo<InterstitialCase>& test) {
+        std::string name = test.param.what;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
+
+TEST(ScenarioTest, DriverReplacesTheLevelOnTheNextFrameAndCyclesTheTemplates) {
+    DataDir data;
+    TraceLog trace;
+    GameOptions options{data.Path()};
+    options.levels = {Scenario::PourLevel("First", 1), Scenario::PourLevel("Second", 1)};
+    options.input = std::make_shared<Autoplay>();
+    HeadlessGame game(options);
+    game.RunFrames(1);
+    const Engine::Handle<Player> first = Player::instance;
+    ASSERT_TRUE(first);
+
+    const LevelDriver* driver = LevelDriver::instance.Get();
+    ASSERT_NE(driver, nullptr);
+    ASSERT_TRUE(game.PlayLevels(1, 5000));
+    const long long endFrame = Engine::Time::FrameCount();
+    EXPECT_FALSE(first) << "destroyed at the end of the frame the level ended in";
+    EXPECT_EQ(driver->CurrentLevel(), nullptr);
+    game.RunFrames(1);
+    ASSERT_NE(driver->CurrentLevel(), nullptr);
+    EXPECT_EQ(driver->CurrentLevel()->Name(), "Second");
+    // Big confetti copies of the old level may linger there for their 5 s; its level is gone.
+    EXPECT_EQ(driver->GetGameObject().GetComponentsInChildren<Player>(true).size(), 1u);
+    ASSERT_TRUE(Player::instance);
+    EXPECT_EQ(Player::instance->m_idx, -1);
+    EXPECT_FALSE(Player::instance->m_isActivated);
+
+    ASSERT_TRUE(game.PlayLevels(3, 10000));
+    game.RunFrames(1);
+    const std::vector<Json> created = trace.Of("level_created");
+    ASSERT_EQ(created.size(), 4u);
+    EXPECT_EQ(Ints(created, "templateIndex"), (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(Ints(created, "levelIndex"), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(created[1]["frame"], endFrame + 1);
+    const std::vector<Json> destroyed = trace.Of("level_destroyed");
+    ASSERT_EQ(destroyed.size(), 3u);
+    EXPECT_EQ(destroyed[0]["frame"], endFrame);
+    EXPECT_EQ(destroyed[0]["template"], "First");
+}
+
+TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {
+    DataDir data;
+    {
+        GameOptions options{data.Path()};
+        options.levels = {Scenario::PourLevel("Level", 1)};
+        options.input = std::make_shared<Autoplay>();
+        HeadlessGame game(options);
+        ASSERT_TRUE(game.PlayLevels(1, 5000));
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 10);
+    }
+    TraceLog trace;
+    GameOptions options{data.Path()};
+    options.levels = {Scenario::PourLevel("Level", 1)};
+    HeadlessGame game(options);
+    game.RunFrames(1);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 10);
+    EXPECT_EQ(TextsOf(trace, "MainMenu/Coins/CoinsText"), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 2"}));
+}
+
+// The shipped levels, played by the autoplayer: pours, paint and wash drawings, stacked
+// pours, the tutorial, five chapters.
+TEST(ScenarioTest, TheShippedLevelsPlayThroughAndCreditTheirCoins) {
+    DataDir data;
+    TraceLog trace;
+    GameOptions options{data.Path()};
+    options.input = std::make_shared<Autoplay>();
+    HeadlessGame game(options);
+    // Which tutorial hands were seen on which level (index into levels ended so far).
+    std::vector<std::set<std::string>> hands(7);
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            const CustomUIManager* hud = CustomUIManager::instance.Get();
+            auto& seen = hands[static_cast<std::size_t>(game.LevelsEnded())];
+            for (const auto* hand : {&hud->m_handTapTutor, &hud->m_handDrawTutor, &hud->m_handDrawTutor2}) {
+                if (*hand && (*hand)->ActiveSelf()) seen.insert((*hand)->Name());
+            }
+            return game.LevelsEnded() >= 6;
+        },
+        40000))
+        << "levels ended: " << game.LevelsEnded();
+    EXPECT_EQ(hands[0], (std::set<std::string>{"HandTapTutor", "HandDrawTutor", "HandDrawTutor2"}));
+    for (std::size_t level = 1; level < 6; ++level) EXPECT_TRUE(hands[level].empty()) << "level " << level + 1;
+
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 210);
+    EXPECT_EQ(TextsOf(trace, "EndScreen/CoinsEnd"), (std::vector<std::string>{"10", "20", "30", "40", "50", "60"}));
+    // Step numbers run 1..n within each level.
+    std::vector<int> steps;
+    for (const Json& e : trace.Of("analytics")) steps.push_back(e["parameters"]["step_number"]);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 1, 1, 2, 1, 2, 1, 1, 2, 3, 4, 5}));
+    std::vector<std::string> kinds;
+    for (const Json& e : trace.Of("chapter_close")) kinds.push_back(e["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"pour", "draw", "draw", "pour", "pour", "draw", "pour", "pour", "draw",
+                                               "pour", "pour", "pour", "draw", "draw"}));
+    EXPECT_EQ(trace.Ads("show_interstitial", "after_step").size(), 2u);
+    EXPECT_EQ(trace.Ads("show_interstitial", "after_result_screen").size(), 6u);
+}
+
+// --- the stand-ins, where a scenario would hide the fault ------------------------------------
+
+TEST(StandInTest, DefaultParametersGoThroughEveryFillerInOrderAndNeverReplaceTheCallers) {
+    using namespace Zarvo::Core::Analytics;
+    TraceLog trace;
+    Engine::LogCapture log;
+    AnalyticsStandIn analytics;
+    analytics.ParametersFiller().push_back([](std::optional<Parameters> p) {
+        p->Set("level_number", 1);
+        p->Set("coins", 5);
+        return p;
+    });
+    analytics.ParametersFiller().push_back([](std::optional<Parameters> p) {
+        p->Set("coins", 7);
+        return p;
+    });
+    Parameters mine;
+    mine.Add("level_number", 9);
+    analytics.CustomEvent("with", mine, AnalyticsType::Default, true);
+    analytics.CustomEvent("without", mine, AnalyticsType::UA, false);
+
+    const std::vector<Json> sent = trace.Of("analytics");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["parameters"], (Json{{"level_number", 9}, {"coins", 7}}));
+    EXPECT_EQ(sent[1]["parameters"], (Json{{"level_number", 9}}));
+    EXPECT_EQ(sent[1]["analyticsType"], "UA");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"level_number\" is already present"));
+}
+
+TEST(StandInTest, AnInterstitialClosesAtOnceOrOnALaterFrameAsSet) {
+    using Zarvo::Core::Ads::AdsStandIn;
+    Engine::Runtime runtime;
+    for (int closeAfter : {0, 1, 3}) {
+        AdsStandIn ads(AdsStandIn::Settings{true, closeAfter});
+        int closed = 0;
+        Rx::Subscription s = ads.EventOnInterstitialAdClosedEvent().Add([&] { ++closed; });
+        EXPECT_TRUE(ads.ShowInterstitial("after_step"));
+        EXPECT_EQ(closed, closeAfter == 0 ? 1 : 0) << closeAfter;
+        runtime.RunFrames(closeAfter);
+        EXPECT_EQ(closed, 1) << closeAfter;
+        runtime.RunFrames(2);
+        EXPECT_EQ(closed, 1) << closeAfter;
+    }
+    AdsStandIn none(AdsStandIn::Settings{false, 0});
+    int closed = 0;
+    Rx::Subscription s = none.EventOnInterstitialAdClosedEvent().Add([&] { ++closed; });
+    EXPECT_FALSE(none.IsInterstitialAvailable());
+    EXPECT_FALSE(none.ShowInterstitial("after_step"));
+    EXPECT_EQ(closed, 0);
+}
+
+TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
+    DataDir data;
+    Engine::RuntimeOptions options;
+    options.dataDir = data.Path();
+    Engine::Runtime runtime(options);
+    auto user = std::make_shared<User>(4);
+    GameStateStandIn state(user);
+    std::vector<std::string> heard;
+    Rx::Subscription complete = state.OnLevelCompleteEvent().Add([&] {
+        heard.push_back("complete at " + std::to_string(user->CurrentLevelIndex.Value()));
+    });
+    Rx::Subscription end = state.OnLevelEndEvent().Add([&](bool isWin) {
+        heard.push_back("end at " + std::to_string(user->CurrentLevelIndex.Value()) + " saved " +
+                        std::to_string(Engine::PlayerPrefs::GetInt(User::kCurrentLevelIndexKey, -1)) +
+                        (isWin ? " won" : " lost"));
+    });
+    state.OnLevelComplete();
+    EXPECT_EQ(heard, (std::vector<std::string>{"complete at 4", "end at 5 saved 5 won"}));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "HeadlessGame.h"
+
+#include "gameplay/CustomUIManager.h"
+#include "gameplay/LevelDriver.h"
+#include "gameplay/standins/GameStateStandIn.h"
+#include "platform/engine/ContentLoader.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/InputScript.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace Scenario {
+
+TraceLog::TraceLog()
+    : m_previous(Engine::Trace::SetListener([this](const Json& event) { m_events.push_back(event); })) {}
+
+TraceLog::~TraceLog() { Engine::Trace::SetListener(std::move(m_previous)); }
+
+std::vector<Json> TraceLog::Of(const std::string& type) const {
+    std::vector<Json> out;
+    for (const Json& e : m_events) {
+        if (e["type"] == type) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<Json> TraceLog::Ads(const std::string& operation, const std::string& placement) const {
+    std::vector<Json> out;
+    for (const Json& e : Of("ad")) {
+        if (e["operation"] == operation && e.value("placement", "") == placement) out.push_back(e);
+    }
+    return out;
+}
+
+DataDir::DataDir() {
+    std::random_device device;
+    m_path = std::filesystem::temp_directory_path() / ("sandart-scenario-" + std::to_string(device()));
+    std::filesystem::create_directories(m_path);
+}
+
+DataDir::~DataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+namespace {
+
+Engine::RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {
+    Engine::RuntimeOptions out;
+    out.dataDir = options.dataDir;
+    out.seed = options.seed;
+    return out;
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(GameOptions options) : m_runtime(RuntimeOptionsFor(options)) {
+    std::vector<std::string> problems;
+    const std::filesystem::path assets = SANDART_ASSETS_DIR;
+    m_loader = std::make_unique<Assets::AddressableLoader>(assets, Assets::Catalog::Read(assets, problems));
+    for (const std::string& problem : problems) ADD_FAILURE() << problem;
+    m_composition = std::make_unique<GameComposition>(m_runtime, GameComposition::Settings{options.ads});
+    if (options.input) m_runtime.SetInputBackend(options.input);
+
+    std::string error;
+    if (!m_runtime.LoadSceneNow("Game", Engine::LoadSceneMode::Single, error)) ADD_FAILURE() << error;
+    if (!options.levels.empty()) {
+        std::vector<Engine::Handle<Engine::GameObject>> roots;
+        for (std::size_t i = 0; i < options.levels.size(); ++i) {
+            Engine::Loaded<Engine::Prefab> loaded = Engine::ContentLoader(m_loader.get())
+                                                        .ReadPrefab(options.levels[i], "test level " + std::to_string(i));
+            if (!loaded.ok) {
+                ADD_FAILURE() << loaded.Joined();
+                continue;
+            }
+            roots.emplace_back(&loaded.value->Root());
+            m_templates.push_back(std::move(loaded.value));
+        }
+        if (LevelDriver* driver = LevelDriver::instance.Get()) {
+            driver->SetLevels(std::move(roots));
+        } else {
+            ADD_FAILURE() << "the game scene has no level driver";
+        }
+    }
+    m_levelEnds = m_composition->GameState().OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+bool HeadlessGame::RunUntil(const std::function<bool()>& done, long long maxFrames) {
+    for (long long i = 0; i < maxFrames; ++i) {
+        m_runtime.Frame();
+        if (done()) return true;
+    }
+    return false;
+}
+
+bool HeadlessGame::PlayLevels(int count, long long maxFrames) {
+    return RunUntil([&] { return m_levelsEnded >= count; }, maxFrames);
+}
+
+Engine::Vector2 HeadlessGame::ContinueButtonCentre() const {
+    const CustomUIManager* hud = CustomUIManager::instance.Get();
+    if (hud == nullptr || !hud->m_objEndScreen) return {};
+    for (Engine::UI::Button* button : hud->m_objEndScreen->GetComponentsInChildren<Engine::UI::Button>(true)) {
+        if (const auto* rect = dynamic_cast<const Engine::UI::RectTransform*>(&button->GetTransform())) {
+            return rect->WorldRect().Center();
+        }
+    }
+    return {};
+}
+
+std::string HeadlessGame::Guid(const std::string& address) {
+    std::vector<std::string> problems;
+    const Assets::Catalog catalog = Assets::Catalog::Read(SANDART_ASSETS_DIR, problems);
+    const auto found = catalog.FindAddress(address);
+    return found.empty() ? std::string() : found.front()->guid;
+}
+
+std::string PourLevel(const std::string& name, int chapters, float percent, float speed) {
+    const std::string mesh = HeadlessGame::Guid("Mesh/sand_fill_4");
+    int nextId = 1;
+    auto object = [&](const std::string& objectName, Json components = Json::array(), bool active = true) {
+        Json o = {{"name", objectName}, {"id", nextId++}, {"components", std::move(components)}};
+        if (!active) o["active"] = false;
+        return o;
+    };
+    auto particles = [](bool looping) {
+        return Json::array({{{"type", "ParticleSystem"}, {"fields", {{"m_looping", looping}, {"m_playOnAwake", false}}}}});
+    };
+    Json children = Json::array();
+    Json list = Json::array();
+    for (int i = 0; i < chapters; ++i) {
+        const std::string n = std::to_string(i);
+        Json sand = object("Sand" + n,
+                           Json::array({{{"type", "SkinnedMeshRenderer"}, {"fields", {{"m_sharedMesh", {{"guid", mesh}}}}}},
+                                        {{"type", "BlandShape"}}}),
+                           false);
+        Json vfx = object("Stream" + n, particles(true));
+        Json percentPos = object("PercentPos" + n);
+        list.push_back({{"m_state", "CS_POUR"},
+                        {"m_percent", percent},
+                        {"m_speed", speed},
+                        {"m_sand", {{"ref", sand["id"]}}},
+                        {"m_vfx", {{"ref", vfx["id"]}}},
+                        {"m_percentPos", {{"ref", percentPos["id"]}}}});
+        children.push_back(std::move(sand));
+        children.push_back(std::move(vfx));
+        children.push_back(std::move(percentPos));
+    }
+    Json confetti = object("Confetti", particles(false));
+    Json big = object("ConfettiBig", particles(false), false);
+    Json player = {{"type", "Player"},
+                   {"fields",
+                    {{"m_stickSpeed", 0.4},
+                     {"m_vfxConfetti", {{"ref", confetti["id"]}}},
+                     {"m_vfxConfettiBig", {{"ref", big["id"]}}},
+                     {"m_listChapters", list}}}};
+    children.push_back(std::move(confetti));
+    children.push_back(std::move(big));
+    Json root = object(name, Json::array({player}));
+    root["children"] = std::move(children);
+    return Json{{"schema", 1}, {"kind", "prefab"}, {"root", std::move(root)}}.dump();
+}
+
+std::shared_ptr<Engine::InputBackend> Script(const Json& events) {
+    std::string error;
+    std::shared_ptr<Engine::InputBackend> script =
+        Engine::InputScript::Parse(Json{{"schema", 1}, {"events", events}}.dump(), "test script", error);
+    if (!script) ADD_FAILURE() << error;
+    return script;
+}
+
+}  // namespace Scenario

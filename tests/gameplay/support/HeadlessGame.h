@@ -1,0 +1,102 @@
+#pragma once
+// The headless game for scenario tests: the shipped content (catalogue, game scene) with the
+// stand-in composition, a fresh or given data folder, and either the scene's own levels or
+// level templates written by the test. Everything the run traces is kept.
+
+#include "gameplay/GameComposition.h"
+#include "platform/assets/AddressableLoader.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Trace.h"
+#include "platform/rx/Subscription.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Scenario {
+
+using Json = Engine::Trace::Json;
+
+// Every trace event while it lives.
+class TraceLog {
+public:
+    TraceLog();
+    ~TraceLog();
+    TraceLog(const TraceLog&) = delete;
+    TraceLog& operator=(const TraceLog&) = delete;
+
+    const std::vector<Json>& All() const { return m_events; }
+    std::vector<Json> Of(const std::string& type) const;
+    // "ad" events of one operation ("show_interstitial") and placement.
+    std::vector<Json> Ads(const std::string& operation, const std::string& placement) const;
+
+private:
+    std::vector<Json> m_events;
+    Engine::Trace::Listener m_previous;
+};
+
+// A fresh data folder, removed afterwards.
+class DataDir {
+public:
+    DataDir();
+    ~DataDir();
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct GameOptions {
+    std::filesystem::path dataDir;  // required: the preference store's folder
+    std::uint32_t seed = 1;
+    Zarvo::Core::Ads::AdsStandIn::Settings ads;
+    std::vector<std::string> levels;  // level template texts to play; empty: the scene's list
+    std::shared_ptr<Engine::InputBackend> input;
+};
+
+class HeadlessGame {
+public:
+    // Loads the game scene; the first level is created in the first frame.
+    explicit HeadlessGame(GameOptions options);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Frames until `done` holds after a frame, at most `maxFrames`; whether it held.
+    bool RunUntil(const std::function<bool()>& done, long long maxFrames);
+    // Runs until `count` levels have ended (IGameState.OnLevelEnd), at most `maxFrames`.
+    bool PlayLevels(int count, long long maxFrames = 60000);
+    void RunFrames(long long count) { m_runtime.RunFrames(count); }
+
+    int LevelsEnded() const { return m_levelsEnded; }
+    Engine::Runtime& Runtime() { return m_runtime; }
+    // Where the end screen's continue button is on screen.
+    Engine::Vector2 ContinueButtonCentre() const;
+
+    // The GUID of a catalogue asset by address ("Mesh/sand_fill_4").
+    static std::string Guid(const std::string& address);
+
+private:
+    Engine::Runtime m_runtime;
+    std::unique_ptr<Assets::AddressableLoader> m_loader;
+    std::unique_ptr<GameComposition> m_composition;
+    std::vector<std::unique_ptr<Engine::Prefab>> m_templates;
+    Rx::Subscription m_levelEnds;
+    int m_levelsEnded = 0;
+};
+
+// Level templates as prefab text: a Player whose chapters are all pours, each filling its own
+// sand body to `percent` at `speed` percent per second.
+std::string PourLevel(const std::string& name, int chapters, float percent = 100.0f, float speed = 200.0f);
+
+// An input script: `events` is the JSON array of its events.
+std::shared_ptr<Engine::InputBackend> Script(const Json& events);
+
+}  // namespace Scenario

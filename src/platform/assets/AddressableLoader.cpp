@@ -34,7 +34,6 @@ std::string TypeName(const std::type_info& type) {
     return name;
 }
 
-std::string Describe(const CatalogEntry& entry) { return "GUID " + entry.guid + " (address \"" + entry.address + "\")"; }
 
 }  // namespace
 
@@ -499,21 +498,8 @@ public:
             error = "the asset loader is closed: " + m_closedWhy;
             return nullptr;
         }
-        const CatalogEntry* entry = m_catalog.FindGuid(guid);
-        if (entry == nullptr) {
-            error = "it is not in " + m_catalog.FileName();
-            return nullptr;
-        }
-        if (entry->type == AssetType::Scene) {
-            error = Describe(*entry) + " is a scene; content can't refer to scenes";
-            return nullptr;
-        }
-        if (std::find(m_building.begin(), m_building.end(), entry) != m_building.end()) {
-            std::string cycle;
-            for (const CatalogEntry* e : m_building) cycle += "\"" + e->address + "\" -> ";
-            error = "circular reference: " + cycle + "\"" + entry->address + "\"";
-            return nullptr;
-        }
+        const CatalogEntry* entry = m_catalog.FindReferable(guid, m_building, error);
+        if (entry == nullptr) return nullptr;
         Record* record = LoadNow(*entry, error);
         if (record == nullptr) return nullptr;
         (m_collectors.empty() ? m_looseHolds : *m_collectors.back()).push_back(entry->guid);

@@ -200,4 +200,26 @@ std::vector<const CatalogEntry*> Catalog::WithLabel(std::string_view label) cons
     return found;
 }
 
+std::string Describe(const CatalogEntry& entry) { return "GUID " + entry.guid + " (address \"" + entry.address + "\")"; }
+
+const CatalogEntry* Catalog::FindReferable(std::string_view guid, const std::vector<const CatalogEntry*>& building,
+                                           std::string& error) const {
+    const CatalogEntry* entry = FindGuid(guid);
+    if (entry == nullptr) {
+        error = "it is not in " + FileName();
+        return nullptr;
+    }
+    if (entry->type == AssetType::Scene) {
+        error = Describe(*entry) + " is a scene; content can't refer to scenes";
+        return nullptr;
+    }
+    if (std::find(building.begin(), building.end(), entry) != building.end()) {
+        std::string cycle;
+        for (const CatalogEntry* e : building) cycle += "\"" + e->address + "\" -> ";
+        error = "circular reference: " + cycle + "\"" + entry->address + "\"";
+        return nullptr;
+    }
+    return entry;
+}
+
 }  // namespace Assets

@@ -37,6 +37,9 @@ struct CatalogEntry {
     bool HasLabel(std::string_view label) const;
 };
 
+// How messages name an entry: GUID 0123... (address "Level1").
+std::string Describe(const CatalogEntry& entry);
+
 class Catalog {
 public:
     static constexpr int kSchemaVersion = 1;
@@ -57,6 +60,10 @@ public:
     std::vector<const CatalogEntry*> WithLabel(std::string_view label) const;      // in catalogue order
     // How messages name the catalogue: "assets/catalog.json".
     const std::string& FileName() const { return m_fileName; }
+    // The entry a GUID reference in content may name: in the catalogue, not a scene, and not
+    // one of the assets being built (`building`, outermost first). Null with `error` otherwise.
+    const CatalogEntry* FindReferable(std::string_view guid, const std::vector<const CatalogEntry*>& building,
+                                      std::string& error) const;
 
 private:
     struct StringHash {

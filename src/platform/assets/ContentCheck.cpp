@@ -18,7 +18,6 @@
 namespace Assets {
 namespace {
 
-std::string Describe(const CatalogEntry& entry) { return "GUID " + entry.guid + " (address \"" + entry.address + "\")"; }
 
 // Resolves GUIDs by building the catalogue's assets, each once, for the length of the check.
 class CatalogResolver : public Engine::AssetResolver {
@@ -57,21 +56,8 @@ public:
     }
 
     Engine::Object* Resolve(std::string_view guid, std::string& error) override {
-        const CatalogEntry* entry = m_catalog.FindGuid(guid);
-        if (entry == nullptr) {
-            error = "it is not in " + m_catalog.FileName();
-            return nullptr;
-        }
-        if (entry->type == AssetType::Scene) {
-            error = Describe(*entry) + " is a scene; content can't refer to scenes";
-            return nullptr;
-        }
-        if (std::find(m_building.begin(), m_building.end(), entry) != m_building.end()) {
-            std::string cycle;
-            for (const CatalogEntry* e : m_building) cycle += "\"" + e->address + "\" -> ";
-            error = "circular reference: " + cycle + "\"" + entry->address + "\"";
-            return nullptr;
-        }
+        const CatalogEntry* entry = m_catalog.FindReferable(guid, m_building, error);
+        if (entry == nullptr) return nullptr;
         const Built& built = Load(*entry);
         if (!built.object) {
             // A file's own problems are listed under its own name; no decoder is said here.

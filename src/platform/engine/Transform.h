@@ -61,7 +61,11 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
 
+    // True for the UI's RectTransform: layout walks ask this every frame, a cast would cost more.
+    bool IsRect() const { return m_isRect; }
+
 protected:
+    bool m_isRect = false;
     Vector3 m_localPosition = Vector3::Zero;
     Quaternion m_localRotation = Quaternion::Identity;
     Vector3 m_localScale = Vector3::One;

@@ -62,7 +62,7 @@ float Canvas::ScaleFactor() const {
     return scaler->ScaleFactorFor(Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
 }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetTransform()); }
 
 bool Canvas::DrivesItsRect() const {
     return IsActiveAndEnabled() && m_renderMode != RenderMode::WorldSpace && IsRootCanvas();
@@ -98,12 +98,16 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    if (RectTransform* rect = GetRectTransform()) rect->m_canvas = this;
     UpdateLayout();
     m_layoutHook = Runtime::Current().AddHook(FrameStep::AfterInput, [this] {
         if (IsRootCanvas()) UpdateLayout();
     });
 }
 
-void Canvas::OnDisable() { m_layoutHook.Reset(); }
+void Canvas::OnDisable() {
+    m_layoutHook.Reset();
+    if (RectTransform* rect = GetRectTransform(); rect != nullptr && rect->m_canvas == this) rect->m_canvas = nullptr;
+}
 
 }  // namespace Engine::UI

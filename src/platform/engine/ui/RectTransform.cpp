@@ -22,7 +22,7 @@ Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
 
 void LayoutTree(GameObject& go) {
     for (const auto& child : go.Children()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(&child->GetTransform())) {
+        if (auto* rect = RectTransform::Of(child->GetTransform())) {
             rect->LayoutSubtree();
         } else {
             LayoutTree(*child);  // a RectTransform further down still needs its pass
@@ -103,12 +103,12 @@ void RectTransform::LayoutSubtree() {
 
 const RectTransform* RectTransform::ParentRect() const {
     const GameObject* parent = GetGameObject().Parent();
-    return parent ? dynamic_cast<const RectTransform*>(&parent->GetTransform()) : nullptr;
+    return parent ? RectTransform::Of(parent->GetTransform()) : nullptr;
 }
 
 void RectTransform::LayoutSelf() {
     // A root canvas places this rectangle itself (DriveAsRoot), every frame.
-    if (const auto* canvas = GetComponent<Canvas>(); canvas != nullptr && canvas->DrivesItsRect()) return;
+    if (m_canvas != nullptr && m_canvas->DrivesItsRect()) return;
     Vector2 boxMin;
     Vector2 boxMax;
     if (const RectTransform* parent = ParentRect()) {

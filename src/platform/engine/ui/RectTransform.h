@@ -31,11 +31,16 @@
 
 namespace Engine::UI {
 
+class Canvas;
+
 enum class Axis { Horizontal, Vertical };
 
 class RectTransform : public Transform {
 public:
-    RectTransform() = default;
+    RectTransform() { m_isRect = true; }
+    // The rect transform of `t`, or null when it is a plain Transform.
+    static RectTransform* Of(Transform& t) { return t.IsRect() ? static_cast<RectTransform*>(&t) : nullptr; }
+    static const RectTransform* Of(const Transform& t) { return t.IsRect() ? static_cast<const RectTransform*>(&t) : nullptr; }
 
     Vector2 AnchorMin() const { return m_anchorMin; }
     void SetAnchorMin(Vector2 anchor);
@@ -80,6 +85,7 @@ private:
     // the world point `centre`.
     void DriveAsRoot(Vector2 size, float scale, Vector3 centre);
 
+    Canvas* m_canvas = nullptr;  // the enabled canvas on this object, set by the canvas
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_anchoredPosition{0.0f, 0.0f};

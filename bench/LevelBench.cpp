@@ -1,0 +1,131 @@
+// A whole level of the shipped content played headless by the autoplayer: the game scene
+// through the catalogue, the stand-in composition and a fresh data folder per iteration, so
+// every iteration plays the same level from the start screen to its end (IGameState's level
+// end). The argument is the level's number; the user's level index is set before the scene
+// loads, as a returning player's would be. Only the frames are timed; the scene load and the
+// clean-up are not. "game_s_per_wall_s" is game time over wall time; the goal is 2000 or more.
+#include "gameplay/Autoplay.h"
+#include "gameplay/GameComposition.h"
+#include "gameplay/standins/GameStateStandIn.h"
+#include "gameplay/standins/User.h"
+#include "platform/assets/AddressableLoader.h"
+#include "platform/engine/ContentLoader.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Runtime.h"
+#include "platform/rx/Subscription.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ten minutes of frames: a level that has not ended by then is stuck.
+constexpr long long kMaxFrames = 36000;
+
+std::filesystem::path FreshDataDir() {
+    std::random_device device;
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("sandart-lbench-" + std::to_string(device()));
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+Engine::RuntimeOptions OptionsFor(const std::filesystem::path& dataDir) {
+    Engine::RuntimeOptions options;
+    options.seed = 1;
+    options.assetsDir = SANDART_ASSETS_DIR;
+    options.dataDir = dataDir;
+    return options;
+}
+
+// The headless game as the app puts it together, on level `levelIndex` (0-based).
+class Game {
+public:
+    Game(const std::filesystem::path& dataDir, int levelIndex) : m_runtime(OptionsFor(dataDir)) {
+        const std::filesystem::path assets = SANDART_ASSETS_DIR;
+        m_runtime.SetSceneSource(Engine::ContentLoader::SceneSourceFor(assets));
+        std::vector<std::string> problems;
+        Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
+        for (const std::string& p : problems) m_error += p + "\n";
+        m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
+        // Read by the composition's user.
+        Engine::PlayerPrefs::SetInt(User::kCurrentLevelIndexKey, levelIndex);
+        m_composition = std::make_unique<GameComposition>(m_runtime);
+        m_runtime.SetInputBackend(std::make_shared<Autoplay>());
+        m_levelEnds = m_composition->GameState().OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
+        std::string error;
+        if (!m_runtime.LoadSceneNow("Game", Engine::LoadSceneMode::Single, error)) m_error += error;
+    }
+
+    const std::string& Error() const { return m_error; }
+    Engine::Runtime& Runtime() { return m_runtime; }
+    int LevelsEnded() const { return m_levelsEnded; }
+
+private:
+    Engine::Runtime m_runtime;
+    std::unique_ptr<Assets::AddressableLoader> m_loader;
+    std::unique_ptr<GameComposition> m_composition;
+    Rx::Subscription m_levelEnds;
+    int m_levelsEnded = 0;
+    std::string m_error;
+};
+
+void BM_Level(benchmark::State& state) {
+    Engine::Debug::SetConsoleEnabled(false);
+    const int levelIndex = static_cast<int>(state.range(0)) - 1;
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path dataDir = FreshDataDir();
+        auto game = std::make_unique<Game>(dataDir, levelIndex);
+        if (!game->Error().empty()) {
+            state.ResumeTiming();
+            state.SkipWithError(game->Error().c_str());
+            break;
+        }
+        Engine::Runtime& runtime = game->Runtime();
+        const double startTime = runtime.GetTime().time;
+        state.ResumeTiming();
+
+        const auto wallStart = std::chrono::steady_clock::now();
+        long long ran = 0;
+        while (game->LevelsEnded() < 1 && ran < kMaxFrames) {
+            runtime.Frame();
+            ++ran;
+        }
+        const auto wallEnd = std::chrono::steady_clock::now();
+
+        state.PauseTiming();
+        const bool ended = game->LevelsEnded() >= 1;
+        gameSeconds += runtime.GetTime().time - startTime;
+        wallSeconds += std::chrono::duration<double>(wallEnd - wallStart).count();
+        frames += ran;
+        game.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+        state.ResumeTiming();
+        if (!ended) {
+            state.SkipWithError("the level did not end");
+            break;
+        }
+    }
+    if (wallSeconds > 0.0) {
+        state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+        state.counters["fps"] = static_cast<double>(frames) / wallSeconds;
+    }
+    if (state.iterations() > 0) {
+        state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+        state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+    }
+}
+BENCHMARK(BM_Level)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

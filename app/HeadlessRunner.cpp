@@ -16,10 +16,12 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
+#include "platform/render/SdlFrontend.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace App {
 namespace {
@@ -36,6 +38,13 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(home) / ".local" / "share" / "sandart";
     }
     return std::filesystem::current_path() / "sandart-data";
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+    }
+    return false;
 }
 
 Engine::SystemLanguage DeviceLanguage() {
@@ -111,9 +120,9 @@ int Run(const RunOptions& options) {
                                                              : std::filesystem::path(options.assetsDir);
     if (options.validateAssets) return ValidateAssets(assets);
 
-    if (!options.headless) {
-        Engine::Debug::Log("This build has no window frontend yet; running headless");
-    }
+    // A window with a display; otherwise headless, where SDL starts only to take screenshots.
+    const bool window = !options.headless && HasDisplay();
+    if (!options.headless && !window) Engine::Debug::Log("No display; running headless");
     if (!options.traceFile.empty()) {
         std::string error;
         if (!Engine::Trace::Open(options.traceFile, error)) {
@@ -123,7 +132,8 @@ int Run(const RunOptions& options) {
     }
 
     Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.fixedFrameDelta = options.dt;
+    // A window plays in real time; headless runs are deterministic.
+    runtimeOptions.fixedFrameDelta = window ? 0.0 : options.dt;
     runtimeOptions.seed = options.seed;
     runtimeOptions.assetsDir = assets;
     runtimeOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
@@ -184,11 +194,36 @@ int Run(const RunOptions& options) {
         driver->SetLevels({&levelTemplate.value->Root()});
     }
 
+    std::shared_ptr<Render::SdlFrontend> frontend;
+    if (window || !options.screenshotDir.empty()) {
+        Render::FrontendOptions frontendOptions;
+        frontendOptions.offscreen = !window;
+        frontendOptions.viewWidth = runtime.GetDevice().screenWidth;
+        frontendOptions.viewHeight = runtime.GetDevice().screenHeight;
+        if (!options.screenshotDir.empty()) {
+            frontendOptions.screenshots = Render::ScreenshotOptions{
+                options.screenshotDir, options.screenshotEvery,
+                std::set<long long>(options.screenshotAt.begin(), options.screenshotAt.end())};
+        }
+        std::string error;
+        frontend = Render::SdlFrontend::Create(frontendOptions, error);
+        if (!frontend) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        // Autoplay and scripts stay the input; the window still shows and can be closed.
+        if (window && runtime.GetInputBackend() == nullptr) {
+            frontend->SetIsInput(true);
+            runtime.SetInputBackend(frontend);
+        }
+    }
+
     LevelReport report(runtime);
     Rx::Subscription levelEnds = composition.GameState().OnLevelEndEvent().Add([&report](bool) { report.OnLevelEnd(); });
 
+    // A window without a frame or level count runs until it is closed.
     long long frames = options.frames.value_or(options.levels ? kMaxFramesPerLevel * *options.levels
-                                                              : (script ? -1 : kDefaultFrames));
+                                                              : (script || window ? -1 : kDefaultFrames));
     long long ran = 0;
     bool levelsDone = false;
     while (frames < 0 || ran < frames) {
@@ -202,6 +237,11 @@ int Run(const RunOptions& options) {
         if (runtime.GetDevice().quitRequested) break;
         // Without a frame count, or with a level count, a script's run ends on the frame after its last event.
         if (script && (frames < 0 || options.levels) && script->Finished()) break;
+    }
+    // The frontend's render hook goes before the runtime it was added to.
+    if (frontend) {
+        if (runtime.GetInputBackend() == frontend.get()) runtime.SetInputBackend(nullptr);
+        frontend.reset();
     }
     Engine::Trace::Write("run_end", {{"frames", ran}, {"levels", report.Ended()}});
     Engine::Trace::Close();

@@ -1,10 +1,11 @@
 #pragma once
-// Runs the engine loop for the command line: content checks and headless runs of the game
-// scene, played by an input script or by the autoplayer.
+// Runs the engine loop for the command line: content checks, the game in a window, and
+// headless runs of the game scene, played by an input script or by the autoplayer.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -22,6 +23,9 @@ struct RunOptions {
     bool autoplay = false;
     std::optional<int> levels;  // end the run once this many levels have ended
     std::string levelFile;      // play this level template instead of the scene's list
+    std::string screenshotDir;  // PNG files of the view; empty: none
+    int screenshotEvery = 0;
+    std::vector<long long> screenshotAt;
 };
 
 // Exit status: 0 on success, 1 when the run or the content check found a problem (also when

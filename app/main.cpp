@@ -8,7 +8,8 @@
 int main(int argc, char** argv) {
     App::RunOptions options;
     CLI::App cli{"Sand art: pour coloured sand and draw pictures in it."};
-    cli.add_flag("--headless", options.headless, "Run without a window on a fixed frame time");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window on a fixed frame time (also when there is no display)");
     cli.add_option("--frames", options.frames,
                    "Frames to run (default: until --levels levels ended or the input script ends, else 600)")
         ->check(CLI::NonNegativeNumber);
@@ -28,6 +29,15 @@ int main(int argc, char** argv) {
     cli.add_option("--level", options.levelFile, "Play this level template (a prefab file) instead of the scene's levels")
         ->check(CLI::ExistingFile);
     cli.add_option("--trace", options.traceFile, "Write a JSON Lines trace of the run to this file");
+    CLI::Option* screenshot =
+        cli.add_option("--screenshot", options.screenshotDir, "Write PNG screenshots of the view into this folder");
+    cli.add_option("--screenshot-every", options.screenshotEvery, "Screenshot every N frames")
+        ->check(CLI::PositiveNumber)
+        ->needs(screenshot);
+    cli.add_option("--screenshot-at", options.screenshotAt, "Screenshot these frames (F1,F2,...)")
+        ->delimiter(',')
+        ->check(CLI::PositiveNumber)
+        ->needs(screenshot);
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
     CLI11_PARSE(cli, argc, argv);

@@ -1,0 +1,74 @@
+#include "platform/render/FontCache.h"
+
+#include "platform/engine/Debug.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Render {
+
+FontCache::~FontCache() {
+    for (Face& face : m_faces) {
+        for (auto& [size, font] : face.open) TTF_CloseFont(font);
+    }
+}
+
+std::string FontCache::FindFont(const std::string& pattern) {
+    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (wanted == nullptr) return {};
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    std::string path;
+    FcChar8* file = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(wanted);
+    return path;
+}
+
+bool FontCache::Locate(Face& face, bool bold) {
+    if (face.searched) return !face.path.empty();
+    face.searched = true;
+    if (const char* setting = std::getenv("SANDART_FONT"); setting != nullptr && *setting != '\0') {
+        face.path = setting;
+    } else {
+        face.path = FindFont(bold ? "DejaVu Sans:bold" : "DejaVu Sans");
+    }
+    if (face.path.empty()) {
+        face.failed = true;
+        Engine::Debug::LogError("No font for UI text: install fonts-dejavu-core or set SANDART_FONT to a .ttf file; text is not drawn");
+    }
+    return !face.path.empty();
+}
+
+TTF_Font* FontCache::Get(int pixelSize, bool bold) {
+    Face& face = m_faces[bold ? 1 : 0];
+    if (face.failed || !Locate(face, bold)) return nullptr;
+    pixelSize = std::max(pixelSize, 1);
+    auto it = std::find_if(face.open.begin(), face.open.end(), [&](const auto& p) { return p.first == pixelSize; });
+    if (it != face.open.end()) {
+        face.open.splice(face.open.begin(), face.open, it);
+        return it->second;
+    }
+    TTF_Font* font = TTF_OpenFont(face.path.c_str(), pixelSize);
+    if (font == nullptr) {
+        face.failed = true;
+        Engine::Debug::LogError("Cannot open the UI font \"{}\": {}; text is not drawn (set SANDART_FONT to a .ttf file)",
+                                face.path, TTF_GetError());
+        return nullptr;
+    }
+    face.open.emplace_front(pixelSize, font);
+    if (face.open.size() > kMaxOpenSizes) {
+        TTF_CloseFont(face.open.back().second);
+        face.open.pop_back();
+    }
+    return font;
+}
+
+}  // namespace Render

@@ -1,0 +1,374 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Vector4.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace Render {
+
+namespace {
+
+// Light from the upper left, a little in front of the scene (towards the camera's side).
+const Engine::Vector3 kLightDirection = Engine::Vector3(-0.4f, 0.75f, -0.55f).Normalized();
+constexpr float kAmbient = 0.5f;
+constexpr float kDiffuse = 0.5f;
+// Materials at or past this queue are see-through.
+constexpr int kTransparentQueue = 3000;
+// Particles below this radius in pixels are quads; larger ones are octagons.
+constexpr float kRoundParticleRadius = 2.5f;
+constexpr float kMinParticleRadius = 0.75f;
+
+SDL_Color ToSdl(const Engine::Color& c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Engine::Color Multiply(const Engine::Color& a, const Engine::Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Flat content keeps its authored colour: light would only dim it.
+bool IsUnlit(std::string_view shader) {
+    return shader.ends_with("Backdrop") || shader.ends_with("Picture") || shader.ends_with("Particle") ||
+           shader.find("Unlit") != std::string_view::npos;
+}
+
+bool Visible(const Engine::Component& component, int cullingMask) {
+    return component.IsActiveAndEnabled() && !component.IsDestroying() &&
+           (cullingMask & (1 << component.GetGameObject().Layer())) != 0;
+}
+
+}  // namespace
+
+void SceneRenderer::ReleaseTextures() {
+    m_textures.Clear();
+    m_baked.clear();
+}
+
+void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
+    m_stats = {};
+    m_textures.Bind(renderer);
+    m_textures.Collect();
+    std::erase_if(m_baked, [](const auto& item) { return !item.second.renderer; });
+
+    Engine::Camera* camera = Engine::Runtime::HasCurrent() ? Engine::Camera::Main() : nullptr;
+    // No camera: the view keeps whatever the frontend cleared it to.
+    if (camera == nullptr || viewWidth <= 0 || viewHeight <= 0) return;
+    const Engine::CameraClearFlags flags = camera->ClearFlags();
+    if (flags == Engine::CameraClearFlags::SolidColor || flags == Engine::CameraClearFlags::Skybox) {
+        const SDL_Color background = ToSdl(camera->BackgroundColor());
+        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+        SDL_RenderClear(renderer);
+    }
+
+    SetUpView(*camera, viewWidth, viewHeight);
+    m_triangleVertices.clear();
+    m_opaque.clear();
+    m_transparent.clear();
+    Gather();
+
+    // Untextured opaque triangles need no blending, which is the software renderer's slow path.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    DrawPass(renderer, m_opaque);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    DrawPass(renderer, m_transparent);
+}
+
+void SceneRenderer::SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight) {
+    m_viewWidth = viewWidth;
+    m_viewHeight = viewHeight;
+    m_near = camera.NearClipPlane();
+    m_far = camera.FarClipPlane();
+    m_orthographic = camera.Orthographic();
+    m_cullingMask = camera.CullingMask();
+    m_worldToView = camera.WorldToCameraMatrix();
+    // The view's own aspect: the target may differ from the engine's screen size.
+    const float aspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
+    const float halfHeightPixels = 0.5f * static_cast<float>(viewHeight);
+    if (m_orthographic) {
+        const float size = camera.OrthographicSize();
+        m_projection = Engine::Matrix4x4::Ortho(-size * aspect, size * aspect, -size, size, m_near, m_far);
+        m_pixelsPerUnitAtOne = halfHeightPixels / size;
+    } else {
+        m_projection = Engine::Matrix4x4::Perspective(camera.FieldOfView(), aspect, m_near, m_far);
+        m_pixelsPerUnitAtOne = halfHeightPixels / std::tan(camera.FieldOfView() * 0.5f * Engine::Mathf::Deg2Rad);
+    }
+}
+
+void SceneRenderer::Gather() {
+    for (Engine::Scene* scene : Engine::Runtime::Current().LoadedScenes()) {
+        for (Engine::GameObject* root : scene->GetRootGameObjects()) {
+            for (Engine::Renderer* renderer : root->GetComponentsInChildren<Engine::Renderer>(false)) {
+                if (!Visible(*renderer, m_cullingMask)) continue;
+                if (auto* sprite = dynamic_cast<Engine::SpriteRenderer*>(renderer)) {
+                    AddSprite(*sprite);
+                } else if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer)) {
+                    if (const Engine::Mesh* mesh = BakedMesh(*skinned)) {
+                        AddMesh(*mesh, skinned->GetTransform().LocalToWorldMatrix(), skinned->SharedMaterials());
+                    }
+                } else if (dynamic_cast<Engine::MeshRenderer*>(renderer) != nullptr) {
+                    const auto* filter = renderer->GetGameObject().GetComponent<Engine::MeshFilter>();
+                    if (filter != nullptr && filter->SharedMesh() != nullptr) {
+                        AddMesh(*filter->SharedMesh(), renderer->GetTransform().LocalToWorldMatrix(),
+                                renderer->SharedMaterials());
+                    }
+                }
+            }
+            for (Engine::ParticleSystem* system : root->GetComponentsInChildren<Engine::ParticleSystem>(false)) {
+                if (Visible(*system, m_cullingMask)) AddParticles(*system);
+            }
+        }
+    }
+}
+
+const Engine::Mesh* SceneRenderer::BakedMesh(Engine::SkinnedMeshRenderer& renderer) {
+    Engine::Mesh* source = renderer.SharedMesh();
+    if (source == nullptr) return nullptr;
+    Baked& baked = m_baked[renderer.InstanceId()];
+    const int shapes = source->BlendShapeCount();
+    bool stale = baked.mesh == nullptr || baked.source.Get() != source || baked.vertexCount != source->VertexCount() ||
+                 static_cast<int>(baked.weights.size()) != shapes;
+    for (int i = 0; !stale && i < shapes; ++i) stale = baked.weights[i] != renderer.GetBlendShapeWeight(i);
+    if (stale) {
+        if (baked.mesh == nullptr) baked.mesh = std::make_unique<Engine::Mesh>();
+        renderer.BakeMesh(*baked.mesh);
+        baked.renderer = &renderer;
+        baked.source = source;
+        baked.vertexCount = source->VertexCount();
+        baked.weights.resize(shapes);
+        for (int i = 0; i < shapes; ++i) baked.weights[i] = renderer.GetBlendShapeWeight(i);
+        ++m_stats.bakes;
+    }
+    return baked.mesh.get();
+}
+
+SceneRenderer::MeshStyle SceneRenderer::StyleOf(const Engine::Material& material) {
+    MeshStyle style;
+    style.color = material.Color();
+    style.transparent = style.color.a < 1.0f || material.RenderQueue() >= kTransparentQueue;
+    style.lit = !IsUnlit(material.ShaderName());
+    if (Engine::Texture2D* texture = material.MainTexture()) style.texture = m_textures.Get(*texture);
+    return style;
+}
+
+void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& localToWorld,
+                            const std::vector<Engine::Handle<Engine::Material>>& materials) {
+    const auto& vertices = mesh.Vertices();
+    const auto& normals = mesh.Normals();
+    const auto& colors = mesh.Colors();
+    const std::size_t count = vertices.size();
+    const bool hasNormals = normals.size() == count;
+    const bool hasColors = colors.size() == count;
+    mesh.GetUVs(0, m_uv);
+    const bool hasUV = m_uv.size() == count;
+
+    const Engine::Matrix4x4 localToView = m_worldToView * localToWorld;
+    m_projected.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Projected& p = m_projected[i];
+        p.view = localToView.MultiplyPoint3x4(vertices[i]);
+        p.depth = -p.view.z;
+        const Engine::Vector4 clip = m_projection * Engine::Vector4(p.view, 1.0f);
+        const float w = clip.w != 0.0f ? clip.w : 1e-6f;
+        // Engine screens run y up, SDL's y down: the one flip.
+        p.point = {(clip.x / w + 1.0f) * 0.5f * static_cast<float>(m_viewWidth),
+                   (1.0f - clip.y / w) * 0.5f * static_cast<float>(m_viewHeight)};
+        p.lambert = hasNormals ? Engine::Vector3::Dot(localToWorld.MultiplyVector(normals[i]).Normalized(),
+                                                      kLightDirection)
+                               : 0.0f;
+    }
+
+    const auto width = static_cast<float>(m_viewWidth);
+    const auto height = static_cast<float>(m_viewHeight);
+    for (int submesh = 0; submesh < mesh.SubMeshCount(); ++submesh) {
+        // Submesh i draws with material i; one without a material is not drawn.
+        const Engine::Material* material =
+            submesh < static_cast<int>(materials.size()) ? materials[submesh].Get() : nullptr;
+        if (material == nullptr) continue;
+        const MeshStyle style = StyleOf(*material);
+        const std::vector<int>& indices = mesh.GetTriangles(submesh);
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const int i0 = indices[t];
+            const int i1 = indices[t + 1];
+            const int i2 = indices[t + 2];
+            const Projected& a = m_projected[i0];
+            const Projected& b = m_projected[i1];
+            const Projected& c = m_projected[i2];
+            if (std::min({a.depth, b.depth, c.depth}) < m_near || std::max({a.depth, b.depth, c.depth}) > m_far) continue;
+            // Clockwise seen from the front in y-up screens is positive here, after the flip.
+            const float area = (b.point.x - a.point.x) * (c.point.y - a.point.y) -
+                               (b.point.y - a.point.y) * (c.point.x - a.point.x);
+            if (area == 0.0f || (!style.transparent && area < 0.0f)) continue;
+            if (std::max({a.point.x, b.point.x, c.point.x}) < 0.0f || std::min({a.point.x, b.point.x, c.point.x}) > width ||
+                std::max({a.point.y, b.point.y, c.point.y}) < 0.0f || std::min({a.point.y, b.point.y, c.point.y}) > height)
+                continue;
+
+            float faceLambert = 0.0f;
+            if (!hasNormals && style.lit) {
+                // The view flips z, which mirrors the cross product: negate for the front normal.
+                const Engine::Vector3 viewNormal = Engine::Vector3::Cross(b.view - a.view, c.view - a.view) * -1.0f;
+                const Engine::Vector3 viewLight = m_worldToView.MultiplyVector(kLightDirection);
+                faceLambert = Engine::Vector3::Dot(viewNormal.Normalized(), viewLight);
+            }
+            SDL_Vertex corners[3];
+            const int corner[3] = {i0, i1, i2};
+            for (int k = 0; k < 3; ++k) {
+                const Projected& p = m_projected[corner[k]];
+                float shade = 1.0f;
+                if (style.lit) {
+                    float lambert = hasNormals ? p.lambert : faceLambert;
+                    // See-through surfaces show both sides: light either side.
+                    if (style.transparent) lambert = std::abs(lambert);
+                    shade = kAmbient + kDiffuse * std::max(lambert, 0.0f);
+                }
+                Engine::Color color = hasColors ? Multiply(style.color, colors[corner[k]]) : style.color;
+                color = {color.r * shade, color.g * shade, color.b * shade, color.a};
+                const Engine::Vector2 uv = hasUV ? m_uv[corner[k]] : Engine::Vector2(0.0f, 0.0f);
+                corners[k] = {p.point, ToSdl(color), {uv.x, uv.y}};
+            }
+            // Vertex alpha below 1 needs blending, which only the second pass does.
+            const bool blended = style.transparent || corners[0].color.a < 255 || corners[1].color.a < 255 ||
+                                 corners[2].color.a < 255;
+            PushTriangle(blended, style.texture, corners[0], corners[1], corners[2],
+                         (a.depth + b.depth + c.depth) / 3.0f);
+        }
+    }
+}
+
+void SceneRenderer::AddSprite(const Engine::SpriteRenderer& renderer) {
+    const Engine::Sprite* sprite = renderer.Sprite();
+    if (sprite == nullptr || sprite->Texture() == nullptr) return;
+    Engine::Texture2D& texture = *sprite->Texture();
+    SDL_Texture* sdl = m_textures.Get(texture);
+    if (sdl == nullptr) return;
+
+    const Engine::Bounds local = sprite->Bounds();
+    Engine::Vector3 lo = local.Min();
+    Engine::Vector3 hi = local.Max();
+    // Mirroring about the pivot (the local origin).
+    if (renderer.FlipX()) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
+    if (renderer.FlipY()) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y;
+    const Engine::Rect rect = sprite->Rect();
+    const auto texWidth = static_cast<float>(texture.Width());
+    const auto texHeight = static_cast<float>(texture.Height());
+    float u0 = rect.x / texWidth, u1 = (rect.x + rect.width) / texWidth;
+    float v0 = rect.y / texHeight, v1 = (rect.y + rect.height) / texHeight;
+    if (renderer.FlipX()) std::swap(u0, u1);
+    if (renderer.FlipY()) std::swap(v0, v1);
+
+    const Engine::Matrix4x4 localToView = m_worldToView * renderer.GetTransform().LocalToWorldMatrix();
+    const Engine::Vector3 cornersLocal[4] = {{lo.x, lo.y, 0.0f}, {lo.x, hi.y, 0.0f}, {hi.x, hi.y, 0.0f}, {hi.x, lo.y, 0.0f}};
+    const SDL_FPoint uvs[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+    const SDL_Color color = ToSdl(renderer.Color());
+    SDL_Vertex corners[4];
+    float depth = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+        const Engine::Vector3 view = localToView.MultiplyPoint3x4(cornersLocal[k]);
+        const float d = -view.z;
+        if (d < m_near || d > m_far) return;
+        const Engine::Vector4 clip = m_projection * Engine::Vector4(view, 1.0f);
+        corners[k] = {{(clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(m_viewWidth),
+                       (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(m_viewHeight)},
+                      color,
+                      uvs[k]};
+        depth += d * 0.25f;
+    }
+    const bool transparent = renderer.Color().a < 1.0f;
+    PushTriangle(transparent, sdl, corners[0], corners[1], corners[2], depth);
+    PushTriangle(transparent, sdl, corners[0], corners[2], corners[3], depth);
+}
+
+void SceneRenderer::AddParticles(const Engine::ParticleSystem& system) {
+    const auto& particles = system.GetParticles();
+    if (particles.empty()) return;
+    const bool local = system.SimulationSpace() == Engine::ParticleSimulationSpace::Local;
+    const Engine::Matrix4x4 toView =
+        local ? m_worldToView * system.GetTransform().LocalToWorldMatrix() : m_worldToView;
+    constexpr int kSides = 8;
+    static const auto kRing = [] {
+        std::array<SDL_FPoint, kSides> ring{};
+        for (int k = 0; k < kSides; ++k) {
+            const float angle = 2.0f * Engine::Mathf::PI * static_cast<float>(k) / kSides;
+            ring[k] = {std::cos(angle), std::sin(angle)};
+        }
+        return ring;
+    }();
+    for (const Engine::Particle& particle : particles) {
+        if (particle.color.a <= 0.0f || particle.size <= 0.0f) continue;
+        const Engine::Vector3 view = toView.MultiplyPoint3x4(particle.position);
+        const float depth = -view.z;
+        if (depth < m_near || depth > m_far) continue;
+        const Engine::Vector4 clip = m_projection * Engine::Vector4(view, 1.0f);
+        const SDL_FPoint centre{(clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(m_viewWidth),
+                                (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(m_viewHeight)};
+        const float scale = m_orthographic ? m_pixelsPerUnitAtOne : m_pixelsPerUnitAtOne / depth;
+        const float radius = std::max(0.5f * particle.size * scale, kMinParticleRadius);
+        if (centre.x + radius < 0.0f || centre.x - radius > static_cast<float>(m_viewWidth) ||
+            centre.y + radius < 0.0f || centre.y - radius > static_cast<float>(m_viewHeight))
+            continue;
+        const SDL_Color color = ToSdl(particle.color);
+        const auto at = [&](float dx, float dy) { return SDL_Vertex{{centre.x + dx, centre.y + dy}, color, {0.0f, 0.0f}}; };
+        if (radius < kRoundParticleRadius) {
+            const SDL_Vertex a = at(-radius, -radius), b = at(radius, -radius), c = at(radius, radius), d = at(-radius, radius);
+            PushTriangle(true, nullptr, a, b, c, depth);
+            PushTriangle(true, nullptr, a, c, d, depth);
+            continue;
+        }
+        const SDL_Vertex first = at(kRing[0].x * radius, kRing[0].y * radius);
+        for (int k = 1; k + 1 < kSides; ++k) {
+            PushTriangle(true, nullptr, first, at(kRing[k].x * radius, kRing[k].y * radius),
+                         at(kRing[k + 1].x * radius, kRing[k + 1].y * radius), depth);
+        }
+    }
+}
+
+void SceneRenderer::PushTriangle(bool transparent, SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+                                 const SDL_Vertex& c, float depth) {
+    const auto first = static_cast<std::uint32_t>(m_triangleVertices.size());
+    m_triangleVertices.push_back(a);
+    m_triangleVertices.push_back(b);
+    m_triangleVertices.push_back(c);
+    auto& pass = transparent ? m_transparent : m_opaque;
+    pass.push_back({depth, static_cast<std::uint32_t>(pass.size()), first, texture});
+}
+
+void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass) {
+    // Far to near; equal depths keep the order they were submitted in.
+    std::sort(pass.begin(), pass.end(), [](const Triangle& x, const Triangle& y) {
+        return x.depth != y.depth ? x.depth > y.depth : x.order < y.order;
+    });
+    m_batch.clear();
+    SDL_Texture* batchTexture = nullptr;
+    const auto flush = [&] {
+        if (m_batch.empty()) return;
+        SDL_RenderGeometry(renderer, batchTexture, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
+        ++m_stats.drawCalls;
+        m_batch.clear();
+    };
+    for (const Triangle& triangle : pass) {
+        if (triangle.texture != batchTexture) {
+            flush();
+            batchTexture = triangle.texture;
+        }
+        m_batch.insert(m_batch.end(), m_triangleVertices.begin() + triangle.vertex,
+                       m_triangleVertices.begin() + triangle.vertex + 3);
+    }
+    flush();
+    m_stats.triangles += static_cast<int>(pass.size());
+}
+
+}  // namespace Render

@@ -1,0 +1,128 @@
+#pragma once
+// Draws what the main camera sees through SDL's geometry call: the camera's background
+// colour, then every mesh, skinned mesh, sprite and particle in the loaded scenes, projected on
+// the CPU and sorted by depth (painter's order). Two passes: opaque things first, far to near,
+// untextured ones without blending (the software renderer's fast path);
+// then see-through ones (material alpha below 1 or a transparent render queue) and particles,
+// far to near, so glass tints the sand inside it.
+//
+// Shading: lambert from a fixed directional light plus ambient, on the material colour (times
+// vertex colours and the main texture where there is one). Backdrops, pictures and unlit
+// shaders keep their authored colour. Back faces are culled except for see-through materials.
+// Triangles with a corner nearer than the near plane are dropped, not clipped.
+//
+// Called by the frontend in the Render frame step, main thread only. Owns the SDL textures it
+// makes: destroy it (or call ReleaseTextures) before the SDL_Renderer.
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Matrix4x4.h"
+#include "platform/engine/Mesh.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+#include "platform/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class SkinnedMeshRenderer;
+class SpriteRenderer;
+}  // namespace Engine
+
+namespace Render {
+
+class SceneRenderer {
+public:
+    // What the last Draw did (tests, benchmarks).
+    struct FrameStats {
+        int triangles = 0;  // drawn, after culling
+        int drawCalls = 0;  // SDL_RenderGeometry calls
+        int bakes = 0;      // skinned meshes re-baked
+    };
+
+    SceneRenderer() = default;
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Fills the current render target (viewWidth x viewHeight pixels) with the main camera's
+    // view, its aspect taken from the view size. Without a camera it draws nothing.
+    void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight);
+    // Frees the SDL textures and baked meshes; the next Draw makes them again.
+    void ReleaseTextures();
+
+    const TextureCache& Textures() const { return m_textures; }
+    const FrameStats& LastFrame() const { return m_stats; }
+
+private:
+    struct Projected {
+        SDL_FPoint point;
+        float depth;   // distance along the view direction
+        float lambert; // normal . light, per vertex when the mesh has normals
+        Engine::Vector3 view;  // view space (z towards the viewer)
+    };
+    struct Triangle {
+        float depth;             // mean of the corners
+        std::uint32_t order;     // submission order: a stable tie-break
+        std::uint32_t vertex;    // first of three in m_triangleVertices
+        SDL_Texture* texture;
+    };
+    struct MeshStyle {
+        Engine::Color color;
+        SDL_Texture* texture = nullptr;
+        bool transparent = false;
+        bool lit = true;
+    };
+    struct Baked {
+        Engine::Handle<Engine::SkinnedMeshRenderer> renderer;
+        Engine::Handle<Engine::Mesh> source;
+        std::unique_ptr<Engine::Mesh> mesh;
+        std::vector<float> weights;
+        int vertexCount = -1;
+    };
+
+    void SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight);
+    void Gather();
+    void AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& localToWorld,
+                 const std::vector<Engine::Handle<Engine::Material>>& materials);
+    void AddSprite(const Engine::SpriteRenderer& sprite);
+    void AddParticles(const Engine::ParticleSystem& system);
+    const Engine::Mesh* BakedMesh(Engine::SkinnedMeshRenderer& renderer);
+    MeshStyle StyleOf(const Engine::Material& material);
+    void PushTriangle(bool transparent, SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+                      const SDL_Vertex& c, float depth);
+    void DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass);
+
+    TextureCache m_textures;
+    std::unordered_map<std::uint64_t, Baked> m_baked;  // by renderer instance id
+    FrameStats m_stats;
+
+    // The view of this frame.
+    Engine::Matrix4x4 m_worldToView;
+    Engine::Matrix4x4 m_projection;
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    float m_near = 0.3f;
+    float m_far = 1000.0f;
+    float m_pixelsPerUnitAtOne = 1.0f;  // screen pixels per world unit one unit away (ortho: at any depth)
+    bool m_orthographic = false;
+    int m_cullingMask = ~0;
+
+    // Reused from frame to frame: no allocation once they have grown.
+    std::vector<Projected> m_projected;
+    std::vector<Engine::Vector2> m_uv;
+    std::vector<SDL_Vertex> m_triangleVertices;
+    std::vector<Triangle> m_opaque;
+    std::vector<Triangle> m_transparent;
+    std::vector<SDL_Vertex> m_batch;
+};
+
+}  // namespace Render

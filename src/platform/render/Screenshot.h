@@ -1,0 +1,37 @@
+#pragma once
+// Screenshots of the view: which frames to keep, and reading the render target into a PNG
+// file named after the frame (frame_000123.png).
+
+#include "platform/engine/ImageFile.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace Render {
+
+struct ScreenshotOptions {
+    std::filesystem::path dir;
+    int every = 0;                // every Nth frame; 0: none
+    std::set<long long> atFrames;  // and these frames
+};
+
+class Screenshot {
+public:
+    explicit Screenshot(ScreenshotOptions options) : m_options(std::move(options)) {}
+
+    bool Due(long long frame) const;
+    std::filesystem::path FileFor(long long frame) const;
+
+    // Reads `width` x `height` pixels of the renderer's current target, opaque, rows top first.
+    static bool Capture(SDL_Renderer* renderer, int width, int height, Engine::ImageData& out, std::string& error);
+    // Captures and writes the frame's file, creating the folder on the first write.
+    bool Take(SDL_Renderer* renderer, int width, int height, long long frame, std::string& error);
+
+private:
+    ScreenshotOptions m_options;
+};
+
+}  // namespace Render

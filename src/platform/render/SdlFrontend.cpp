@@ -1,0 +1,275 @@
+#include "platform/render/SdlFrontend.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace Render {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+// Behind the view, before the scene draws, and in the bars.
+constexpr SDL_Color kClearColour{235, 225, 205, 255};
+constexpr SDL_Color kBarColour{0, 0, 0, 255};
+
+std::optional<Engine::KeyCode> KeyFor(SDL_Keycode key) {
+    using Engine::KeyCode;
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+ViewRect Letterbox(int windowWidth, int windowHeight, int viewWidth, int viewHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0 || viewWidth <= 0 || viewHeight <= 0) return {};
+    // 64-bit products: a 4K window times a 1920 view overflows nothing, but keep it exact.
+    long long w = static_cast<long long>(windowHeight) * viewWidth / viewHeight;
+    long long h = windowHeight;
+    if (w > windowWidth) {
+        w = windowWidth;
+        h = static_cast<long long>(windowWidth) * viewHeight / viewWidth;
+    }
+    return {static_cast<int>((windowWidth - w) / 2), static_cast<int>((windowHeight - h) / 2), static_cast<int>(w),
+            static_cast<int>(h)};
+}
+
+Engine::Vector2 WindowToView(float x, float y, const ViewRect& rect, int viewWidth, int viewHeight) {
+    if (rect.w <= 0 || rect.h <= 0) return {};
+    float u = std::clamp((x - static_cast<float>(rect.x)) / static_cast<float>(rect.w), 0.0f, 1.0f);
+    float v = std::clamp((y - static_cast<float>(rect.y)) / static_cast<float>(rect.h), 0.0f, 1.0f);
+    // The one place y flips: SDL counts from the top, the engine from the bottom.
+    return {u * static_cast<float>(viewWidth), (1.0f - v) * static_cast<float>(viewHeight)};
+}
+
+std::shared_ptr<SdlFrontend> SdlFrontend::Create(const FrontendOptions& options, std::string& error) {
+    std::shared_ptr<SdlFrontend> frontend(new SdlFrontend(options));
+    if (!frontend->Open(error)) return nullptr;
+    return frontend;
+}
+
+bool SdlFrontend::Open(std::string& error) {
+    if (m_options.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // The window surface stays in memory too: no GL context behind the software renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    m_sdlStarted = true;
+    // Text of the HUD; without it the game still runs, its texts are skipped.
+    if (TTF_Init() != 0) {
+        Engine::Debug::LogError("SDL_ttf could not start: {}", TTF_GetError());
+    } else {
+        m_ttfStarted = true;
+    }
+    Uint32 windowFlags = m_options.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    m_window = SDL_CreateWindow("Sand art", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.windowWidth,
+                                m_options.windowHeight, windowFlags);
+    if (m_window == nullptr) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE |
+                           (m_options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    m_renderer = SDL_CreateRenderer(m_window, -1, rendererFlags);
+    if (m_renderer == nullptr && !m_options.offscreen) {
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (m_renderer == nullptr) {
+        error = std::string("SDL renderer: ") + SDL_GetError();
+        return false;
+    }
+    m_view = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_options.viewWidth,
+                               m_options.viewHeight);
+    if (m_view == nullptr) {
+        error = std::string("SDL view texture: ") + SDL_GetError();
+        return false;
+    }
+    if (m_options.screenshots) m_screenshot.emplace(*m_options.screenshots);
+    m_scene = std::make_unique<SceneRenderer>();
+    m_ui = std::make_unique<UiRenderer>();
+
+    Engine::DeviceState& device = Engine::Runtime::Current().GetDevice();
+    device.screenWidth = m_options.viewWidth;
+    device.screenHeight = m_options.viewHeight;
+    device.safeArea = Engine::Rect(0, 0, static_cast<float>(m_options.viewWidth), static_cast<float>(m_options.viewHeight));
+    device.vSyncCount = 0;
+    m_nextFrame = std::chrono::steady_clock::now();
+    m_renderHook = Engine::Runtime::Current().AddHook(Engine::FrameStep::Render, [this] { RenderFrame(); });
+    return true;
+}
+
+SdlFrontend::~SdlFrontend() {
+    m_renderHook.Reset();
+    // Its textures and fonts belong to the renderer and SDL_ttf.
+    m_ui.reset();
+    m_scene.reset();
+    if (m_view != nullptr) SDL_DestroyTexture(m_view);
+    if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
+    if (m_window != nullptr) SDL_DestroyWindow(m_window);
+    if (m_ttfStarted) TTF_Quit();
+    if (m_sdlStarted) SDL_Quit();
+}
+
+ViewRect SdlFrontend::CurrentViewRect() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return Letterbox(w, h, m_options.viewWidth, m_options.viewHeight);
+}
+
+Engine::Vector2 SdlFrontend::ToView(float windowX, float windowY) const {
+    return WindowToView(windowX, windowY, CurrentViewRect(), m_options.viewWidth, m_options.viewHeight);
+}
+
+void SdlFrontend::Poll(long long, double, std::vector<Engine::InputEvent>& out) { PumpEvents(out); }
+
+void SdlFrontend::PumpEvents(std::vector<Engine::InputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event, out);
+}
+
+void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputEvent>& out) {
+    using Type = Engine::InputEvent::Type;
+    auto pointer = [&](Type type, float x, float y) { out.push_back({type, ToView(x, y), Engine::KeyCode::None}); };
+    switch (event.type) {
+        case SDL_QUIT: out.push_back({Type::Quit, {}, Engine::KeyCode::None}); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; SDL's mouse copies of them would double the pointer.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            pointer(event.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp,
+                    static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointer(Type::PointerMove, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.type == SDL_FINGERDOWN && !m_finger) m_finger = event.tfinger.fingerId;
+            if (m_finger != event.tfinger.fingerId) break;
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSize(m_window, &w, &h);
+            Type type = event.type == SDL_FINGERDOWN ? Type::PointerDown
+                        : event.type == SDL_FINGERUP ? Type::PointerUp
+                                                     : Type::PointerMove;
+            // Finger positions are fractions of the window.
+            pointer(type, event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+            if (event.type == SDL_FINGERUP) m_finger.reset();
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) break;
+            SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE && event.type == SDL_KEYDOWN) {
+                out.push_back({Type::Quit, {}, Engine::KeyCode::None});
+                break;
+            }
+            if (key == SDLK_F11 && event.type == SDL_KEYDOWN && !m_options.offscreen) {
+                m_fullscreen = !m_fullscreen;
+                SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            if (auto code = KeyFor(key)) {
+                out.push_back({event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp, {}, *code});
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlFrontend::RenderFrame() {
+    if (!m_isInput) {
+        // Another backend plays; the window's own events still count: closing it quits the run.
+        m_drained.clear();
+        PumpEvents(m_drained);
+        for (const auto& e : m_drained) {
+            if (e.type == Engine::InputEvent::Type::Quit) Engine::Application::Quit();
+        }
+    }
+    long long frame = Engine::Time::FrameCount();
+    bool shot = m_screenshot && m_screenshot->Due(frame);
+    // Offscreen nobody watches: draw only the frames that are kept.
+    if (m_options.offscreen && !shot) return;
+
+    SDL_SetRenderTarget(m_renderer, m_view);
+    DrawView();
+    if (shot) {
+        std::string error;
+        if (!m_screenshot->Take(m_renderer, m_options.viewWidth, m_options.viewHeight, frame, error)) {
+            Engine::Debug::LogError("{}", error);
+        }
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    if (m_options.offscreen) return;
+    Present();
+    if (m_options.paced) Pace();
+}
+
+void SdlFrontend::DrawView() {
+    SDL_SetRenderDrawColor(m_renderer, kClearColour.r, kClearColour.g, kClearColour.b, kClearColour.a);
+    SDL_RenderClear(m_renderer);
+    m_scene->Draw(m_renderer, m_options.viewWidth, m_options.viewHeight);
+    m_ui->Draw(m_renderer, m_options.viewWidth, m_options.viewHeight);
+}
+
+void SdlFrontend::Present() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    ViewRect rect = Letterbox(w, h, m_options.viewWidth, m_options.viewHeight);
+    SDL_SetRenderDrawColor(m_renderer, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+    SDL_RenderClear(m_renderer);
+    SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(m_renderer, m_view, nullptr, &dst);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlFrontend::Pace() {
+    int fps = Engine::Application::TargetFrameRate();
+    if (fps <= 0) fps = kDefaultFrameRate;
+    auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto now = std::chrono::steady_clock::now();
+    m_nextFrame += period;
+    // After a stall, start counting again rather than racing to catch up.
+    if (m_nextFrame < now - period) m_nextFrame = now;
+    std::this_thread::sleep_until(m_nextFrame);
+}
+
+}  // namespace Render

@@ -1,0 +1,96 @@
+#pragma once
+// The SDL2 frontend: a resizable portrait window (or an offscreen surface when there is no
+// display), the 9:16 view drawn into a texture of the engine's screen size and copied
+// letterboxed into the window, the pointer and keys for the engine, frame pacing and
+// screenshots. It draws in the runtime's Render frame step.
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Vector2.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiRenderer.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Render {
+
+// A rectangle in window pixels, origin top-left.
+struct ViewRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    friend bool operator==(const ViewRect&, const ViewRect&) = default;
+};
+
+// The largest rectangle of the view's aspect inside the window, centred; bars fill the rest.
+ViewRect Letterbox(int windowWidth, int windowHeight, int viewWidth, int viewHeight);
+// A window point (origin top-left) as view pixels (origin bottom-left), clamped to the view.
+Engine::Vector2 WindowToView(float x, float y, const ViewRect& rect, int viewWidth, int viewHeight);
+
+struct FrontendOptions {
+    bool offscreen = false;  // SDL's offscreen driver and the software renderer
+    int windowWidth = 540;
+    int windowHeight = 960;
+    int viewWidth = 1080;  // the engine's screen size
+    int viewHeight = 1920;
+    bool paced = true;     // hold frames to the target frame rate (windows only)
+    std::optional<ScreenshotOptions> screenshots;
+};
+
+class SdlFrontend : public Engine::InputBackend {
+public:
+    // Opens SDL on the current runtime and sets its screen size to the view. Null with `error`
+    // when SDL cannot start.
+    static std::shared_ptr<SdlFrontend> Create(const FrontendOptions& options, std::string& error);
+    ~SdlFrontend() override;
+    SdlFrontend(const SdlFrontend&) = delete;
+    SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+    // Live input: the window's pointer and keys. When another backend feeds the engine the
+    // frontend still drains the window's events each frame (quit, resize, fullscreen).
+    void Poll(long long frame, double realtime, std::vector<Engine::InputEvent>& out) override;
+    void SetIsInput(bool isInput) { m_isInput = isInput; }
+
+    // One SDL event to engine events (window-only events give none).
+    void HandleEvent(const SDL_Event& event, std::vector<Engine::InputEvent>& out);
+
+    ViewRect CurrentViewRect() const;  // in window coordinates
+    SDL_Window* Window() const { return m_window; }
+    SDL_Renderer* Renderer() const { return m_renderer; }
+
+private:
+    explicit SdlFrontend(const FrontendOptions& options) : m_options(options) {}
+    bool Open(std::string& error);
+    void RenderFrame();
+    void DrawView();
+    void Present();
+    void Pace();
+    void PumpEvents(std::vector<Engine::InputEvent>& out);
+    Engine::Vector2 ToView(float windowX, float windowY) const;
+
+    FrontendOptions m_options;
+    std::optional<Screenshot> m_screenshot;
+    std::unique_ptr<SceneRenderer> m_scene;
+    std::unique_ptr<UiRenderer> m_ui;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_view = nullptr;
+    bool m_sdlStarted = false;
+    bool m_ttfStarted = false;
+    bool m_isInput = false;
+    bool m_fullscreen = false;
+    std::optional<SDL_FingerID> m_finger;  // the touch that acts as the primary pointer
+    std::vector<Engine::InputEvent> m_drained;
+    std::chrono::steady_clock::time_point m_nextFrame;
+    Engine::FrameHook m_renderHook;
+};
+
+}  // namespace Render

@@ -1,0 +1,294 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Mesh.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Transform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector3;
+
+constexpr int kWidth = 90;
+constexpr int kHeight = 160;
+const Color kBackground(0.2f, 0.4f, 0.6f, 1.0f);
+
+// A face of a mesh: four corners around `centre`, wound clockwise seen from `u` x `v`'s opposite
+// side (the front, where the normal points).
+void AddFace(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, std::vector<int>& triangles,
+             Vector3 centre, Vector3 u, Vector3 v) {
+    const int first = static_cast<int>(vertices.size());
+    const Vector3 normal = Vector3::Cross(u, v).Normalized() * -1.0f;
+    for (const Vector3 corner : {centre - u - v, centre - u + v, centre + u + v, centre + u - v}) {
+        vertices.push_back(corner);
+        normals.push_back(normal);
+    }
+    for (const int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(first + i);
+}
+
+std::unique_ptr<Engine::Mesh> MakeMesh(const std::vector<std::pair<Vector3, Vector3>>& faces, float half) {
+    std::vector<Vector3> vertices, normals;
+    std::vector<int> triangles;
+    for (const auto& [centre, normal] : faces) {
+        // Pick u, v with u x v = -normal, so the face is clockwise from its front.
+        Vector3 v = std::abs(normal.y) > 0.5f ? Vector3(0, 0, -normal.y) : Vector3(0, 1, 0);
+        Vector3 u = Vector3::Cross(normal, v);
+        AddFace(vertices, normals, triangles, centre * half, u * half, v * half);
+    }
+    auto mesh = std::make_unique<Engine::Mesh>();
+    mesh->SetVertices(vertices);
+    mesh->SetNormals(normals);
+    mesh->SetTriangles(triangles);
+    return mesh;
+}
+
+std::unique_ptr<Engine::Mesh> MakeCube(float size) {
+    std::vector<std::pair<Vector3, Vector3>> faces;
+    for (const Vector3 n : {Vector3(0, 0, -1), Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0),
+                            Vector3(0, -1, 0)})
+        faces.emplace_back(n, n);
+    return MakeMesh(faces, size * 0.5f);
+}
+
+// A square of side `size` facing the camera (normal -z).
+std::unique_ptr<Engine::Mesh> MakeQuad(float size) { return MakeMesh({{Vector3::Zero, Vector3(0, 0, -1)}}, size * 0.5f); }
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // No GL behind the offscreen window: its libraries leak at exit where no suppression can name them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void SetUp() override {
+        m_window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(m_window, nullptr) << SDL_GetError();
+        m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        ASSERT_NE(m_sdl, nullptr) << SDL_GetError();
+        m_target = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+        ASSERT_NE(m_target, nullptr) << SDL_GetError();
+        SDL_SetRenderTarget(m_sdl, m_target);
+
+        auto* camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
+        camera->GetTransform().SetPosition({0, 0, -3});
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(kBackground);
+    }
+
+    void TearDown() override {
+        m_scene.reset();  // its textures go before the renderer
+        SDL_DestroyTexture(m_target);
+        SDL_DestroyRenderer(m_sdl);
+        SDL_DestroyWindow(m_window);
+    }
+
+    Engine::Material& NewMaterial(Color color) {
+        m_materials.push_back(std::make_unique<Engine::Material>("Test/Lit"));
+        m_materials.back()->SetColor(color);
+        return *m_materials.back();
+    }
+
+    Engine::MeshRenderer& AddMeshObject(Engine::Mesh& mesh, Engine::Material& material, Vector3 position) {
+        Engine::GameObject& object = *Engine::GameObject::Create("Mesh");
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<Engine::MeshFilter>()->SetSharedMesh(&mesh);
+        auto* renderer = object.AddComponent<Engine::MeshRenderer>();
+        renderer->SetSharedMaterial(&material);
+        return *renderer;
+    }
+
+    // Draws a frame and reads it back.
+    void Draw() {
+        m_scene->Draw(m_sdl, kWidth, kHeight);
+        m_pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, {});
+        ASSERT_EQ(SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, m_pixels.data(), kWidth * 4), 0)
+            << SDL_GetError();
+    }
+    // SDL coordinates: y down.
+    SDL_Color Pixel(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * kWidth + x]; }
+    bool IsBackground(int x, int y) const {
+        const SDL_Color p = Pixel(x, y);
+        return std::abs(p.r - 51) <= 1 && std::abs(p.g - 102) <= 1 && std::abs(p.b - 153) <= 1;
+    }
+    // Rows at column x that are not background.
+    int CoveredRows(int x) const {
+        int rows = 0;
+        for (int y = 0; y < kHeight; ++y) rows += IsBackground(x, y) ? 0 : 1;
+        return rows;
+    }
+
+    Engine::Runtime m_runtime;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    SDL_Texture* m_target = nullptr;
+    std::unique_ptr<Render::SceneRenderer> m_scene = std::make_unique<Render::SceneRenderer>();
+    std::vector<std::unique_ptr<Engine::Material>> m_materials;
+    std::vector<SDL_Color> m_pixels;
+};
+
+TEST_F(SceneRendererTest, CubeCoversTheCentreShadedAndLeavesTheCorners) {
+    auto cube = MakeCube(1.0f);
+    // Turned so that three faces face the camera.
+    AddMeshObject(*cube, NewMaterial(Color::Red), Vector3::Zero).GetTransform().SetEulerAngles({25, 35, 0});
+    Draw();
+    const SDL_Color centre = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 100);
+    EXPECT_LT(centre.r, 250) << "lit faces are shaded, not flat full colour";
+    EXPECT_EQ(centre.g, 0);
+    EXPECT_EQ(centre.b, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_TRUE(IsBackground(x, y)) << x << "," << y;
+    EXPECT_EQ(m_scene->LastFrame().triangles, 6) << "back faces culled, 3 faces seen at most";
+}
+
+TEST_F(SceneRendererTest, GeometryBehindTheCameraIsDropped) {
+    auto cube = MakeCube(1.0f);
+    AddMeshObject(*cube, NewMaterial(Color::Red), {0, 0, -5});
+    // Straddling the camera: corners behind it would project mirrored across the screen.
+    auto big = MakeCube(4.0f);
+    AddMeshObject(*big, NewMaterial(Color::Green), {0, 0, -3});
+    Draw();
+    EXPECT_TRUE(IsBackground(kWidth / 2, kHeight / 2));
+    EXPECT_EQ(m_scene->LastFrame().triangles, 0);
+}
+
+TEST_F(SceneRendererTest, NearerQuadWinsWhateverTheOrder) {
+    for (const bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "near created first" : "far created first");
+        Engine::Runtime runtime;  // a fresh scene per case
+        auto* camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
+        camera->GetTransform().SetPosition({0, 0, -3});
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(kBackground);
+        auto quad = MakeQuad(1.0f);
+        Engine::Material& green = NewMaterial(Color::Green);
+        Engine::Material& blue = NewMaterial(Color::Blue);
+        if (nearFirst) AddMeshObject(*quad, green, {0, 0, 0});
+        AddMeshObject(*quad, blue, {0.3f, 0, 1});
+        if (!nearFirst) AddMeshObject(*quad, green, {0, 0, 0});
+        Draw();
+        const SDL_Color centre = Pixel(kWidth / 2, kHeight / 2);
+        EXPECT_GT(centre.g, 100);
+        EXPECT_EQ(centre.b, 0);
+    }
+}
+
+TEST_F(SceneRendererTest, SeeThroughMaterialDrawsOverOpaqueFromEitherSide) {
+    auto quad = MakeQuad(1.0f);
+    AddMeshObject(*quad, NewMaterial(Color::Red), {0, 0, 1});
+    // The glass is turned away from the camera: see-through faces are not culled.
+    Engine::MeshRenderer& glass = AddMeshObject(*quad, NewMaterial(Color(0, 0, 1, 0.5f)), {0, 0, 0});
+    glass.GetTransform().SetEulerAngles({0, 180, 0});
+    Draw();
+    const SDL_Color centre = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 40) << "the sand shows through";
+    EXPECT_GT(centre.b, 40) << "the glass tints it";
+}
+
+TEST_F(SceneRendererTest, SpriteTextureFollowsOnlyTheChangedRectangle) {
+    Engine::Texture2D texture(16, 16);
+    texture.SetFilterMode(Engine::FilterMode::Point);
+    std::vector<Engine::Color32> white(16 * 16, Engine::Color32(255, 255, 255, 255));
+    texture.SetPixels32(white);
+    texture.Apply();
+    auto sprite = Engine::Sprite::Create(texture, Engine::Rect(0, 0, 16, 16), {0.5f, 0.5f}, 16.0f);
+    auto* renderer = Engine::GameObject::Create("Sprite")->AddComponent<Engine::SpriteRenderer>();
+    renderer->SetSprite(sprite.get());
+    renderer->SetColor(Color(1, 1, 0, 1));  // multiplies the texture
+
+    Draw();
+    const int left = kWidth / 2 - 4, right = kWidth / 2 + 4, y = kHeight / 2;
+    for (const int x : {left, right}) {
+        EXPECT_EQ(Pixel(x, y).r, 255);
+        EXPECT_EQ(Pixel(x, y).b, 0);
+    }
+    const int uploads = m_scene->Textures().UploadCount();
+    const long long pixels = m_scene->Textures().UploadedPixels();
+
+    // The left half goes black.
+    for (int py = 0; py < 16; ++py)
+        for (int px = 0; px < 8; ++px) texture.SetPixel(px, py, Color::Black);
+    texture.Apply();
+    Draw();
+    EXPECT_LT(Pixel(left, y).r, 10);
+    EXPECT_EQ(Pixel(right, y).r, 255);
+    EXPECT_EQ(m_scene->Textures().UploadCount(), uploads + 1);
+    EXPECT_EQ(m_scene->Textures().UploadedPixels(), pixels + 8 * 16);
+
+    Draw();
+    EXPECT_EQ(m_scene->Textures().UploadCount(), uploads + 1) << "nothing changed, nothing uploaded";
+}
+
+TEST_F(SceneRendererTest, TextureIsFreedWhenTheEngineTextureGoes) {
+    auto texture = std::make_unique<Engine::Texture2D>(4, 4);
+    auto sprite = Engine::Sprite::Create(*texture, Engine::Rect(0, 0, 4, 4));
+    Engine::GameObject::Create("Sprite")->AddComponent<Engine::SpriteRenderer>()->SetSprite(sprite.get());
+    Draw();
+    EXPECT_EQ(m_scene->Textures().Size(), 1u);
+    texture.reset();
+    Draw();
+    EXPECT_EQ(m_scene->Textures().Size(), 0u);
+}
+
+TEST_F(SceneRendererTest, SkinnedMeshDrawsTallerWithItsWeightAndBakesOnlyOnChange) {
+    auto quad = MakeQuad(1.0f);
+    // "Tall" lifts the top edge by one unit.
+    std::vector<Vector3> deltas(quad->VertexCount());
+    for (int i = 0; i < quad->VertexCount(); ++i)
+        if (quad->Vertices()[i].y > 0) deltas[i] = {0, 1, 0};
+    ASSERT_TRUE(quad->AddBlendShapeFrame("Tall", 100.0f, deltas));
+    auto* skinned = Engine::GameObject::Create("Sand")->AddComponent<Engine::SkinnedMeshRenderer>();
+    skinned->SetSharedMesh(quad.get());
+    skinned->SetSharedMaterial(&NewMaterial(Color::Red));
+
+    Draw();
+    const int before = CoveredRows(kWidth / 2);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(m_scene->LastFrame().bakes, 1);
+    Draw();
+    EXPECT_EQ(m_scene->LastFrame().bakes, 0) << "unchanged weights reuse the baked mesh";
+
+    skinned->SetBlendShapeWeight(0, 100.0f);
+    Draw();
+    EXPECT_EQ(m_scene->LastFrame().bakes, 1);
+    EXPECT_GT(CoveredRows(kWidth / 2), before * 3 / 2);
+}
+
+TEST_F(SceneRendererTest, ParticlesDrawInTheirColour) {
+    auto* system = Engine::GameObject::Create("Stream")->AddComponent<Engine::ParticleSystem>();
+    system->SetStartColor(Color::Magenta);
+    system->SetStartSpeed(0, 0);
+    system->SetStartSize(0.5f, 0.5f);
+    system->SetShapeRadius(0.0f);
+    system->SetPlayOnAwake(false);
+    system->Emit(1);
+    ASSERT_EQ(system->ParticleCount(), 1);
+    Draw();
+    const SDL_Color centre = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 0);
+    EXPECT_EQ(centre.b, 255);
+    EXPECT_TRUE(IsBackground(0, 0));
+}
+
+}  // namespace

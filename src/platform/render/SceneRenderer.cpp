@@ -81,11 +81,15 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
     m_transparent.clear();
     Gather();
 
-    // Untextured opaque triangles need no blending, which is the software renderer's slow path.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    // One painter's order for both: without a depth buffer, glass behind the sand drawn in a later
+    // pass would cover the sand. At equal depth see-through things still go over opaque ones.
+    const auto opaqueCount = static_cast<std::uint32_t>(m_opaque.size());
+    for (Triangle triangle : m_transparent) {
+        triangle.order += opaqueCount;
+        m_opaque.push_back(triangle);
+    }
     DrawPass(renderer, m_opaque);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    DrawPass(renderer, m_transparent);
 }
 
 void SceneRenderer::SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight) {
@@ -240,11 +244,14 @@ void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& l
                 const Engine::Vector2 uv = hasUV ? m_uv[corner[k]] : Engine::Vector2(0.0f, 0.0f);
                 corners[k] = {p.point, ToSdl(color), {uv.x, uv.y}};
             }
-            // Vertex alpha below 1 needs blending, which only the second pass does.
+            // Vertex alpha below 1 is see-through too: at equal depth it goes over opaque.
             const bool blended = style.transparent || corners[0].color.a < 255 || corners[1].color.a < 255 ||
                                  corners[2].color.a < 255;
-            PushTriangle(blended, style.texture, corners[0], corners[1], corners[2],
-                         (a.depth + b.depth + c.depth) / 3.0f);
+            // Glass hugs what it holds: keyed on its nearest corner, a wall in front of the sand
+            // still sorts in front of it where the two meshes' tessellations differ.
+            const float depth = style.transparent ? std::min({a.depth, b.depth, c.depth})
+                                                  : (a.depth + b.depth + c.depth) / 3.0f;
+            PushTriangle(blended, style.texture, corners[0], corners[1], corners[2], depth);
         }
     }
 }
@@ -353,16 +360,23 @@ void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass
     });
     m_batch.clear();
     SDL_Texture* batchTexture = nullptr;
+    bool batchBlended = false;
     const auto flush = [&] {
         if (m_batch.empty()) return;
+        // Untextured opaque triangles need no blending, which is the software renderer's slow path.
+        SDL_SetRenderDrawBlendMode(renderer, batchBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer, batchTexture, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
         ++m_stats.drawCalls;
         m_batch.clear();
     };
     for (const Triangle& triangle : pass) {
-        if (triangle.texture != batchTexture) {
+        // Blending only differs from replacing where a corner is not fully opaque.
+        const SDL_Vertex* corners = &m_triangleVertices[triangle.vertex];
+        const bool blended = corners[0].color.a < 255 || corners[1].color.a < 255 || corners[2].color.a < 255;
+        if (triangle.texture != batchTexture || blended != batchBlended) {
             flush();
             batchTexture = triangle.texture;
+            batchBlended = blended;
         }
         m_batch.insert(m_batch.end(), m_triangleVertices.begin() + triangle.vertex,
                        m_triangleVertices.begin() + triangle.vertex + 3);

@@ -1,10 +1,11 @@
 #pragma once
 // Draws what the main camera sees through SDL's geometry call: the camera's background
 // colour, then every mesh, skinned mesh, sprite and particle in the loaded scenes, projected on
-// the CPU and sorted by depth (painter's order). Two passes: opaque things first, far to near,
-// untextured ones without blending (the software renderer's fast path);
-// then see-through ones (material alpha below 1 or a transparent render queue) and particles,
-// far to near, so glass tints the sand inside it.
+// the CPU and sorted by depth (painter's order; there is no depth buffer). Opaque and
+// see-through triangles (material alpha below 1, a transparent render queue, particles) go in
+// one far-to-near order, so the back of a glass lies behind the sand and its front over it;
+// see-through triangles sort by their nearest corner, and win ties. Blending is switched on
+// only for batches that need it (the software renderer's fast path for the rest).
 //
 // Shading: lambert from a fixed directional light plus ambient, on the material colour (times
 // vertex colours and the main texture where there is one). Backdrops, pictures and unlit

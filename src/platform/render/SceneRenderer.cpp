@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string_view>
 
@@ -365,7 +366,9 @@ void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass
         if (m_batch.empty()) return;
         // Untextured opaque triangles need no blending, which is the software renderer's slow path.
         SDL_SetRenderDrawBlendMode(renderer, batchBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer, batchTexture, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
+        if (!DrawAsRect(renderer, batchTexture, batchBlended)) {
+            SDL_RenderGeometry(renderer, batchTexture, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
+        }
         ++m_stats.drawCalls;
         m_batch.clear();
     };
@@ -383,6 +386,80 @@ void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass
     }
     flush();
     m_stats.triangles += static_cast<int>(pass.size());
+}
+
+bool SceneRenderer::DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, bool blended) const {
+    // The software renderer walks every pixel of each triangle's bounding box and, for textures,
+    // samples per pixel; a screen-aligned quad (backdrops, the picture facing the camera) fills
+    // or blits as one rectangle in a fraction of the time.
+    if (m_batch.size() != 6) return false;
+    const SDL_Color colour = m_batch[0].color;
+    float x0 = m_batch[0].position.x, x1 = x0, y0 = m_batch[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : m_batch) {
+        if (v.color.r != colour.r || v.color.g != colour.g || v.color.b != colour.b || v.color.a != colour.a) return false;
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    // Each triangle holds three distinct corners; the corners they leave out must be opposite,
+    // so the two halves meet on a diagonal without overlapping.
+    int missing[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& v = m_batch[static_cast<std::size_t>(t * 3 + k)];
+            const bool right = v.position.x == x1;
+            const bool bottom = v.position.y == y1;
+            if ((!right && v.position.x != x0) || (!bottom && v.position.y != y0)) return false;
+            seen |= 1 << ((right ? 1 : 0) | (bottom ? 2 : 0));
+        }
+        if (std::popcount(static_cast<unsigned>(seen)) != 3) return false;
+        missing[t] = std::countr_zero(static_cast<unsigned>(~seen & 0xF));
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    const SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
+    if (texture == nullptr) {
+        if (blended) return false;  // blended fills keep the geometry path's exact edges
+        SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+        return SDL_RenderFillRectF(renderer, &target) == 0;
+    }
+    // Texture coordinates must follow the axes: u by x alone, v by y alone.
+    float uLeft = 0.0f, uRight = 0.0f, vTop = 0.0f, vBottom = 0.0f;
+    for (const SDL_Vertex& v : m_batch) {
+        (v.position.x == x0 ? uLeft : uRight) = v.tex_coord.x;
+        (v.position.y == y0 ? vTop : vBottom) = v.tex_coord.y;
+    }
+    for (const SDL_Vertex& v : m_batch) {
+        if (v.tex_coord.x != (v.position.x == x0 ? uLeft : uRight) || v.tex_coord.y != (v.position.y == y0 ? vTop : vBottom))
+            return false;
+    }
+    int texWidth = 0, texHeight = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &texWidth, &texHeight) != 0) return false;
+    const float u0 = std::min(uLeft, uRight) * static_cast<float>(texWidth);
+    const float u1 = std::max(uLeft, uRight) * static_cast<float>(texWidth);
+    const float v0 = std::min(vTop, vBottom) * static_cast<float>(texHeight);
+    const float v1 = std::max(vTop, vBottom) * static_cast<float>(texHeight);
+    // Whole texels inside the texture only: a blit cannot wrap or show part of a texel.
+    const auto whole = [](float f) { return std::abs(f - std::round(f)) < 1e-3f; };
+    if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1) || u0 < -0.5f || v0 < -0.5f ||
+        u1 > static_cast<float>(texWidth) + 0.5f || v1 > static_cast<float>(texHeight) + 0.5f || u1 - u0 < 0.5f ||
+        v1 - v0 < 0.5f)
+        return false;
+    const SDL_Rect source{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                          static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+    const int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+    // The geometry path samples the nearest texel; so does this blit.
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scaleMode);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    const bool drawn = SDL_RenderCopyExF(renderer, texture, &source, &target, 0.0, nullptr,
+                                         static_cast<SDL_RendererFlip>(flip)) == 0;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureScaleMode(texture, scaleMode);
+    return drawn;
 }
 
 }  // namespace Render

@@ -46,7 +46,7 @@ public:
     // What the last Draw did (tests, benchmarks).
     struct FrameStats {
         int triangles = 0;  // drawn, after culling
-        int drawCalls = 0;  // SDL_RenderGeometry calls
+        int drawCalls = 0;  // batches sent to SDL (geometry, or one rectangle for an aligned quad)
         int bakes = 0;      // skinned meshes re-baked
     };
 
@@ -101,6 +101,8 @@ private:
     void PushTriangle(bool transparent, SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
                       const SDL_Vertex& c, float depth);
     void DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass);
+    // Draws m_batch as one rectangle when it is a screen-aligned quad; false if it is not.
+    bool DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, bool blended) const;
 
     TextureCache m_textures;
     std::unordered_map<std::uint64_t, Baked> m_baked;  // by renderer instance id

@@ -1,6 +1,7 @@
 // The shipped game drawn offscreen in the software renderer, played by the autoplayer with
 // seed 1; only the frames checked are drawn. Checked through properties of the pixels.
 #include "gameplay/Autoplay.h"
+#include "gameplay/BlandShape.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/DrawTexture.h"
 #include "gameplay/GameComposition.h"
@@ -10,7 +11,9 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/ContentLoader.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -22,6 +25,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -237,6 +241,64 @@ TEST_F(GameRender, DrawChapterPictureFollowsTheTextureAsTheStickPasses) {
     // The stick and its shadow cover a few painted pixels; a blank one may match by chance.
     EXPECT_GT(paintedShown, painted * 8 / 10) << paintedShown << " of " << painted << " painted pixels show";
     EXPECT_LT(blankShown, blank * 2 / 10) << blankShown << " of " << blank << " blank pixels show the picture";
+}
+
+// Well into Level1's first pour the vessel's lower part shows the sand's colour, not the
+// scene behind it: the fill mesh is drawn, in its material's colour, where the camera sees it.
+TEST_F(GameRender, FirstPourShowsSandColourInTheVessel) {
+    auto pouring = []() -> const Player::ChapterInfo* {
+        const Player* player = Player::instance.Get();
+        if (player == nullptr || player->m_idx != 0 || player->m_listChapters.empty()) return nullptr;
+        const Player::ChapterInfo& chapter = player->m_listChapters.front();
+        if (chapter.m_state != Player::ChapterState::CS_POUR || player->m_curProgressSand < 60.0f) return nullptr;
+        return &chapter;
+    };
+    ASSERT_TRUE(RunUntil([&] { return pouring() != nullptr; }, 2000));
+    const BlandShape* sand = pouring()->m_sand.Get();
+    ASSERT_NE(sand, nullptr);
+    const Engine::SkinnedMeshRenderer* renderer = sand->skinnedMeshRenderer.Get();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->SharedMaterial(), nullptr);
+    const Engine::Color32 sandColour(renderer->SharedMaterial()->Color());
+    const Frame frame = Draw();
+    // Nothing but the background is drawn in the bottom-left corner during a pour.
+    const Engine::Color32 background = frame.At(40, 40);
+    ASSERT_GT(Distance(sandColour, background), 60) << "sand and background colours are too alike to tell apart";
+
+    // The sand's screen box from the eight corners of its world bounds.
+    const Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const Engine::Bounds bounds = renderer->Bounds();
+    float left = kViewW, right = 0, bottom = kViewH, top = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Engine::Vector3 lo = bounds.Min(), hi = bounds.Max();
+        const Engine::Vector3 world((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(world);
+        left = std::min(left, screen.x);
+        right = std::max(right, screen.x);
+        bottom = std::min(bottom, screen.y);
+        top = std::max(top, screen.y);
+    }
+    ASSERT_GT(right - left, 100.0f);
+    ASSERT_GT(top - bottom, 100.0f);
+
+    // The middle of its lower part, clear of the glass walls and the fill line.
+    int sampled = 0;
+    int sandy = 0;
+    const float width = right - left;
+    const float height = top - bottom;
+    for (float y = bottom + height * 0.15f; y < bottom + height * 0.45f; y += 8.0f) {
+        for (float x = left + width * 0.25f; x < right - width * 0.25f; x += 8.0f) {
+            const int px = static_cast<int>(x);
+            const int py = static_cast<int>(y);
+            if (px < 0 || px >= kViewW || py < 0 || py >= kViewH) continue;
+            ++sampled;
+            const Engine::Color32 pixel = frame.At(px, py);
+            sandy += Distance(pixel, sandColour) < Distance(pixel, background) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(sampled, 100);
+    EXPECT_GT(sandy, sampled * 8 / 10) << sandy << " of " << sampled << " pixels in the vessel look like sand";
 }
 
 }  // namespace

@@ -200,17 +200,24 @@ public:
         return found.front();
     }
 
+    // The entry `key` names, which `op` then describes; null with the failure recorded on `op`.
+    const CatalogEntry* Locate(Op& op, std::string_view key) {
+        std::string error;
+        const CatalogEntry* entry = FindKey(key, error);
+        if (entry == nullptr) {
+            op.failures.push_back(error);
+            return nullptr;
+        }
+        op.what = Describe(*entry);
+        return entry;
+    }
+
     std::shared_ptr<Op> StartLoad(Kind kind, std::string_view key, const Detail::TypeCheck& check) {
         auto op = NewOp(kind, "\"" + std::string(key) + "\"");
         if (op->status != AsyncOperationStatus::None) return op;
         op->check = check;
-        std::string error;
-        const CatalogEntry* entry = FindKey(key, error);
-        if (entry == nullptr) {
-            op->failures.push_back(error);
-            return op;
-        }
-        op->what = Describe(*entry);
+        const CatalogEntry* entry = Locate(*op, key);
+        if (entry == nullptr) return op;
         if (entry->type == AssetType::Scene) {
             op->failures.push_back(Describe(*entry) + " is a scene; load it with LoadSceneAsync");
             return op;
@@ -259,13 +266,8 @@ public:
     std::shared_ptr<Op> StartScene(std::string_view key, Engine::LoadSceneMode mode) {
         auto op = NewOp(Kind::Scene, "scene \"" + std::string(key) + "\"");
         if (op->status != AsyncOperationStatus::None) return op;
-        std::string error;
-        const CatalogEntry* entry = FindKey(key, error);
-        if (entry == nullptr) {
-            op->failures.push_back(error);
-            return op;
-        }
-        op->what = Describe(*entry);
+        const CatalogEntry* entry = Locate(*op, key);
+        if (entry == nullptr) return op;
         if (entry->type != AssetType::Scene) {
             op->failures.push_back(Describe(*entry) + " is a " + std::string(AssetTypeName(entry->type)) + ", not a scene");
             return op;

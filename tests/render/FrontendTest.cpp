@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -72,7 +73,9 @@ protected:
         std::filesystem::remove_all(m_dir);
     }
 
-    const std::filesystem::path m_dir = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "frontend-shots";
+    // ctest runs the tests side by side, each in its own process: a folder for each.
+    const std::filesystem::path m_dir = std::filesystem::path(SANDART_TEST_BINARY_DIR) /
+        (std::string("frontend-shots-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Engine::Runtime m_runtime;
     std::shared_ptr<Render::SdlFrontend> m_frontend;
 };

@@ -133,7 +133,9 @@ protected:
         return frame;
     }
 
-    const std::filesystem::path m_data = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "game-render-data";
+    // ctest runs the tests side by side, each in its own process: a folder for each.
+    const std::filesystem::path m_data = std::filesystem::path(SANDART_TEST_BINARY_DIR) /
+        (std::string("game-render-data-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<Engine::Runtime> m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
     std::unique_ptr<GameComposition> m_composition;

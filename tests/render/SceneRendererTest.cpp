@@ -70,7 +70,7 @@ std::unique_ptr<Engine::Mesh> MakeCube(float size) {
 // A square of side `size` facing the camera (normal -z).
 std::unique_ptr<Engine::Mesh> MakeQuad(float size) { return MakeMesh({{Vector3::Zero, Vector3(0, 0, -1)}}, size * 0.5f); }
 
-class SceneRendererTest : public ::testing::Test {
+class SceneRendererBase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -146,7 +146,27 @@ protected:
     std::vector<SDL_Color> m_pixels;
 };
 
-TEST_F(SceneRendererTest, CubeCoversTheCentreShadedAndLeavesTheCorners) {
+using Fill = Render::SceneRenderer::Fill;
+
+// Every drawing test runs through SDL's geometry call and through our own rasterizer.
+class SceneRendererTest : public SceneRendererBase, public ::testing::WithParamInterface<Fill> {
+protected:
+    void SetUp() override {
+        SceneRendererBase::SetUp();
+        m_scene->SetFill(GetParam());
+    }
+};
+
+// What only the geometry call does: SDL textures made, updated and freed.
+class GeometryFillTest : public SceneRendererBase {
+protected:
+    void SetUp() override {
+        SceneRendererBase::SetUp();
+        m_scene->SetFill(Fill::Geometry);
+    }
+};
+
+TEST_P(SceneRendererTest, CubeCoversTheCentreShadedAndLeavesTheCorners) {
     auto cube = MakeCube(1.0f);
     // Turned so that three faces face the camera.
     AddMeshObject(*cube, NewMaterial(Color::Red), Vector3::Zero).GetTransform().SetEulerAngles({25, 35, 0});
@@ -161,7 +181,7 @@ TEST_F(SceneRendererTest, CubeCoversTheCentreShadedAndLeavesTheCorners) {
     EXPECT_EQ(m_scene->LastFrame().triangles, 6) << "back faces culled, 3 faces seen at most";
 }
 
-TEST_F(SceneRendererTest, GeometryBehindTheCameraIsDropped) {
+TEST_P(SceneRendererTest, GeometryBehindTheCameraIsDropped) {
     auto cube = MakeCube(1.0f);
     AddMeshObject(*cube, NewMaterial(Color::Red), {0, 0, -5});
     // Straddling the camera: corners behind it would project mirrored across the screen.
@@ -172,7 +192,7 @@ TEST_F(SceneRendererTest, GeometryBehindTheCameraIsDropped) {
     EXPECT_EQ(m_scene->LastFrame().triangles, 0);
 }
 
-TEST_F(SceneRendererTest, NearerQuadWinsWhateverTheOrder) {
+TEST_P(SceneRendererTest, NearerQuadWinsWhateverTheOrder) {
     for (const bool nearFirst : {true, false}) {
         SCOPED_TRACE(nearFirst ? "near created first" : "far created first");
         Engine::Runtime runtime;  // a fresh scene per case
@@ -193,7 +213,7 @@ TEST_F(SceneRendererTest, NearerQuadWinsWhateverTheOrder) {
     }
 }
 
-TEST_F(SceneRendererTest, SeeThroughMaterialDrawsOverOpaqueFromEitherSide) {
+TEST_P(SceneRendererTest, SeeThroughMaterialDrawsOverOpaqueFromEitherSide) {
     auto quad = MakeQuad(1.0f);
     AddMeshObject(*quad, NewMaterial(Color::Red), {0, 0, 1});
     // The glass is turned away from the camera: see-through faces are not culled.
@@ -205,41 +225,59 @@ TEST_F(SceneRendererTest, SeeThroughMaterialDrawsOverOpaqueFromEitherSide) {
     EXPECT_GT(centre.b, 40) << "the glass tints it";
 }
 
-TEST_F(SceneRendererTest, SpriteTextureFollowsOnlyTheChangedRectangle) {
-    Engine::Texture2D texture(16, 16);
-    texture.SetFilterMode(Engine::FilterMode::Point);
-    std::vector<Engine::Color32> white(16 * 16, Engine::Color32(255, 255, 255, 255));
-    texture.SetPixels32(white);
-    texture.Apply();
-    auto sprite = Engine::Sprite::Create(texture, Engine::Rect(0, 0, 16, 16), {0.5f, 0.5f}, 16.0f);
-    auto* renderer = Engine::GameObject::Create("Sprite")->AddComponent<Engine::SpriteRenderer>();
-    renderer->SetSprite(sprite.get());
-    renderer->SetColor(Color(1, 1, 0, 1));  // multiplies the texture
-
-    Draw();
-    const int left = kWidth / 2 - 4, right = kWidth / 2 + 4, y = kHeight / 2;
-    for (const int x : {left, right}) {
-        EXPECT_EQ(Pixel(x, y).r, 255);
-        EXPECT_EQ(Pixel(x, y).b, 0);
+// A 16x16 white sprite tinted yellow; its left half is turned black after the first frame.
+class SpriteFixture {
+public:
+    SpriteFixture() : m_texture(16, 16) {
+        m_texture.SetFilterMode(Engine::FilterMode::Point);
+        std::vector<Engine::Color32> white(16 * 16, Engine::Color32(255, 255, 255, 255));
+        m_texture.SetPixels32(white);
+        m_texture.Apply();
+        m_sprite = Engine::Sprite::Create(m_texture, Engine::Rect(0, 0, 16, 16), {0.5f, 0.5f}, 16.0f);
+        auto* renderer = Engine::GameObject::Create("Sprite")->AddComponent<Engine::SpriteRenderer>();
+        renderer->SetSprite(m_sprite.get());
+        renderer->SetColor(Color(1, 1, 0, 1));  // multiplies the texture
     }
+    void BlackenLeftHalf() {
+        for (int py = 0; py < 16; ++py)
+            for (int px = 0; px < 8; ++px) m_texture.SetPixel(px, py, Color::Black);
+        m_texture.Apply();
+    }
+
+private:
+    Engine::Texture2D m_texture;
+    std::unique_ptr<Engine::Sprite> m_sprite;
+};
+
+constexpr int kSpriteLeft = kWidth / 2 - 4, kSpriteRight = kWidth / 2 + 4, kSpriteRow = kHeight / 2;
+
+TEST_P(SceneRendererTest, SpriteShowsItsTextureTimesItsColourAndFollowsChanges) {
+    SpriteFixture sprite;
+    Draw();
+    for (const int x : {kSpriteLeft, kSpriteRight}) {
+        EXPECT_EQ(Pixel(x, kSpriteRow).r, 255);
+        EXPECT_EQ(Pixel(x, kSpriteRow).b, 0);
+    }
+    sprite.BlackenLeftHalf();
+    Draw();
+    EXPECT_LT(Pixel(kSpriteLeft, kSpriteRow).r, 10);
+    EXPECT_EQ(Pixel(kSpriteRight, kSpriteRow).r, 255);
+}
+
+TEST_F(GeometryFillTest, SpriteTextureUploadsOnlyTheChangedRectangle) {
+    SpriteFixture sprite;
+    Draw();
     const int uploads = m_scene->Textures().UploadCount();
     const long long pixels = m_scene->Textures().UploadedPixels();
-
-    // The left half goes black.
-    for (int py = 0; py < 16; ++py)
-        for (int px = 0; px < 8; ++px) texture.SetPixel(px, py, Color::Black);
-    texture.Apply();
+    sprite.BlackenLeftHalf();
     Draw();
-    EXPECT_LT(Pixel(left, y).r, 10);
-    EXPECT_EQ(Pixel(right, y).r, 255);
     EXPECT_EQ(m_scene->Textures().UploadCount(), uploads + 1);
     EXPECT_EQ(m_scene->Textures().UploadedPixels(), pixels + 8 * 16);
-
     Draw();
     EXPECT_EQ(m_scene->Textures().UploadCount(), uploads + 1) << "nothing changed, nothing uploaded";
 }
 
-TEST_F(SceneRendererTest, TextureIsFreedWhenTheEngineTextureGoes) {
+TEST_F(GeometryFillTest, TextureIsFreedWhenTheEngineTextureGoes) {
     auto texture = std::make_unique<Engine::Texture2D>(4, 4);
     auto sprite = Engine::Sprite::Create(*texture, Engine::Rect(0, 0, 4, 4));
     Engine::GameObject::Create("Sprite")->AddComponent<Engine::SpriteRenderer>()->SetSprite(sprite.get());
@@ -250,7 +288,7 @@ TEST_F(SceneRendererTest, TextureIsFreedWhenTheEngineTextureGoes) {
     EXPECT_EQ(m_scene->Textures().Size(), 0u);
 }
 
-TEST_F(SceneRendererTest, SkinnedMeshDrawsTallerWithItsWeightAndBakesOnlyOnChange) {
+TEST_P(SceneRendererTest, SkinnedMeshDrawsTallerWithItsWeightAndBakesOnlyOnChange) {
     auto quad = MakeQuad(1.0f);
     // "Tall" lifts the top edge by one unit.
     std::vector<Vector3> deltas(quad->VertexCount());
@@ -274,7 +312,7 @@ TEST_F(SceneRendererTest, SkinnedMeshDrawsTallerWithItsWeightAndBakesOnlyOnChang
     EXPECT_GT(CoveredRows(kWidth / 2), before * 3 / 2);
 }
 
-TEST_F(SceneRendererTest, ParticlesDrawInTheirColour) {
+TEST_P(SceneRendererTest, ParticlesDrawInTheirColour) {
     auto* system = Engine::GameObject::Create("Stream")->AddComponent<Engine::ParticleSystem>();
     system->SetStartColor(Color::Magenta);
     system->SetStartSpeed(0, 0);
@@ -290,5 +328,10 @@ TEST_F(SceneRendererTest, ParticlesDrawInTheirColour) {
     EXPECT_EQ(centre.b, 255);
     EXPECT_TRUE(IsBackground(0, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothFills, SceneRendererTest, ::testing::Values(Fill::Geometry, Fill::Raster),
+                         [](const ::testing::TestParamInfo<Fill>& fill) {
+                             return fill.param == Fill::Geometry ? "Geometry" : "Raster";
+                         });
 
 }  // namespace

@@ -1,10 +1,14 @@
 #pragma once
-// Holds the mesh a MeshRenderer on the same object draws. The mesh is a shared asset.
-// Main thread only.
+// Holds the mesh a MeshRenderer on the same object draws. The mesh is a shared asset;
+// Mesh() gives this filter its own copy, made on first use, so changing it leaves other
+// objects alone. Copies of a filter (Instantiate) share its mesh, including the copy made by
+// Mesh(); the copy lives until this filter goes or makes a new one. Main thread only.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/Object.h"
+
+#include <memory>
 
 namespace Engine {
 
@@ -12,13 +16,18 @@ class MeshFilter : public Component {
 public:
     MeshFilter() = default;
 
-    Mesh* SharedMesh() const { return m_mesh.Get(); }
-    void SetSharedMesh(Mesh* mesh) { m_mesh = mesh; }
+    Engine::Mesh* SharedMesh() const { return m_mesh.Get(); }
+    void SetSharedMesh(Engine::Mesh* mesh) { m_mesh = mesh; }
+
+    // This filter's own copy of the shared mesh, owned by the filter, which becomes the shared
+    // mesh; null without a mesh. A new shared mesh set later is copied on the next call.
+    Engine::Mesh* Mesh();
 
 private:
     friend bool RegisterMeshFilter();
 
-    Handle<Mesh> m_mesh;
+    Handle<Engine::Mesh> m_mesh;
+    std::unique_ptr<Engine::Mesh> m_ownMesh;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MeshFilter.h"
@@ -58,6 +59,9 @@ bool Visible(const Engine::Component& component, int cullingMask) {
 void SceneRenderer::ReleaseTextures() {
     m_textures.Clear();
     m_baked.clear();
+    if (m_canvas != nullptr) SDL_DestroyTexture(m_canvas);
+    m_canvas = nullptr;
+    m_canvasWidth = m_canvasHeight = 0;
 }
 
 void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
@@ -69,14 +73,18 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
     Engine::Camera* camera = Engine::Runtime::HasCurrent() ? Engine::Camera::Main() : nullptr;
     // No camera: the view keeps whatever the frontend cleared it to.
     if (camera == nullptr || viewWidth <= 0 || viewHeight <= 0) return;
-    const Engine::CameraClearFlags flags = camera->ClearFlags();
-    if (flags == Engine::CameraClearFlags::SolidColor || flags == Engine::CameraClearFlags::Skybox) {
-        const SDL_Color background = ToSdl(camera->BackgroundColor());
+    SetUpView(*camera, viewWidth, viewHeight);
+    const bool raster = UseRaster(renderer, *camera) && BeginCanvas(renderer);
+    SDL_Color background = ToSdl(camera->BackgroundColor());
+    background.a = 255;
+    if (raster) {
+        m_pendingClear = background;  // done by the first batch, unless it covers the view
+    } else if (const Engine::CameraClearFlags flags = camera->ClearFlags();
+               flags == Engine::CameraClearFlags::SolidColor || flags == Engine::CameraClearFlags::Skybox) {
         SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
         SDL_RenderClear(renderer);
     }
 
-    SetUpView(*camera, viewWidth, viewHeight);
     m_triangleVertices.clear();
     m_opaque.clear();
     m_transparent.clear();
@@ -89,8 +97,46 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
         triangle.order += opaqueCount;
         m_opaque.push_back(triangle);
     }
-    DrawPass(renderer, m_opaque);
+    DrawPass(renderer, m_opaque, raster);
+    if (raster) {
+        if (m_pendingClear) m_rasterizer.Clear(*m_pendingClear);
+        m_pendingClear.reset();
+        SDL_UnlockTexture(m_canvas);
+        m_rasterizer.Begin({});
+        SDL_RenderCopy(renderer, m_canvas, nullptr, nullptr);
+        ++m_stats.drawCalls;
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SceneRenderer::UseRaster(SDL_Renderer* renderer, const Engine::Camera& camera) const {
+    // The canvas replaces what is under it: a camera that keeps the picture below draws by geometry.
+    const Engine::CameraClearFlags flags = camera.ClearFlags();
+    if (flags != Engine::CameraClearFlags::SolidColor && flags != Engine::CameraClearFlags::Skybox) return false;
+    if (m_fill != Fill::Auto) return m_fill == Fill::Raster;
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool SceneRenderer::BeginCanvas(SDL_Renderer* renderer) {
+    if (m_canvas == nullptr || m_canvasWidth != m_viewWidth || m_canvasHeight != m_viewHeight) {
+        if (m_canvas != nullptr) SDL_DestroyTexture(m_canvas);
+        m_canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, m_viewWidth,
+                                     m_viewHeight);
+        m_canvasWidth = m_canvas != nullptr ? m_viewWidth : 0;
+        m_canvasHeight = m_canvas != nullptr ? m_viewHeight : 0;
+        if (m_canvas == nullptr) {
+            Engine::Debug::LogError("Render: cannot make the {}x{} scene canvas: {}", m_viewWidth, m_viewHeight,
+                                    SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_canvas, nullptr, &pixels, &pitch) != 0) return false;
+    m_rasterizer.Begin({static_cast<std::uint8_t*>(pixels), pitch, m_viewWidth, m_viewHeight});
+    return true;
 }
 
 void SceneRenderer::SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight) {
@@ -166,7 +212,7 @@ SceneRenderer::MeshStyle SceneRenderer::StyleOf(const Engine::Material& material
     style.color = material.Color();
     style.transparent = style.color.a < 1.0f || material.RenderQueue() >= kTransparentQueue;
     style.lit = !IsUnlit(material.ShaderName());
-    if (Engine::Texture2D* texture = material.MainTexture()) style.texture = m_textures.Get(*texture);
+    style.texture = material.MainTexture();
     return style;
 }
 
@@ -261,8 +307,7 @@ void SceneRenderer::AddSprite(const Engine::SpriteRenderer& renderer) {
     const Engine::Sprite* sprite = renderer.Sprite();
     if (sprite == nullptr || sprite->Texture() == nullptr) return;
     Engine::Texture2D& texture = *sprite->Texture();
-    SDL_Texture* sdl = m_textures.Get(texture);
-    if (sdl == nullptr) return;
+    if (texture.Width() <= 0 || texture.Height() <= 0) return;
 
     const Engine::Bounds local = sprite->Bounds();
     Engine::Vector3 lo = local.Min();
@@ -296,8 +341,8 @@ void SceneRenderer::AddSprite(const Engine::SpriteRenderer& renderer) {
         depth += d * 0.25f;
     }
     const bool transparent = renderer.Color().a < 1.0f;
-    PushTriangle(transparent, sdl, corners[0], corners[1], corners[2], depth);
-    PushTriangle(transparent, sdl, corners[0], corners[2], corners[3], depth);
+    PushTriangle(transparent, &texture, corners[0], corners[1], corners[2], depth);
+    PushTriangle(transparent, &texture, corners[0], corners[2], corners[3], depth);
 }
 
 void SceneRenderer::AddParticles(const Engine::ParticleSystem& system) {
@@ -344,7 +389,7 @@ void SceneRenderer::AddParticles(const Engine::ParticleSystem& system) {
     }
 }
 
-void SceneRenderer::PushTriangle(bool transparent, SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+void SceneRenderer::PushTriangle(bool transparent, Engine::Texture2D* texture, const SDL_Vertex& a, const SDL_Vertex& b,
                                  const SDL_Vertex& c, float depth) {
     const auto first = static_cast<std::uint32_t>(m_triangleVertices.size());
     m_triangleVertices.push_back(a);
@@ -354,20 +399,25 @@ void SceneRenderer::PushTriangle(bool transparent, SDL_Texture* texture, const S
     pass.push_back({depth, static_cast<std::uint32_t>(pass.size()), first, texture});
 }
 
-void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass) {
+void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass, bool raster) {
     // Far to near; equal depths keep the order they were submitted in.
     std::sort(pass.begin(), pass.end(), [](const Triangle& x, const Triangle& y) {
         return x.depth != y.depth ? x.depth > y.depth : x.order < y.order;
     });
     m_batch.clear();
-    SDL_Texture* batchTexture = nullptr;
+    Engine::Texture2D* batchTexture = nullptr;
     bool batchBlended = false;
     const auto flush = [&] {
         if (m_batch.empty()) return;
-        // Untextured opaque triangles need no blending, which is the software renderer's slow path.
-        SDL_SetRenderDrawBlendMode(renderer, batchBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        if (!DrawAsRect(renderer, batchTexture, batchBlended)) {
-            SDL_RenderGeometry(renderer, batchTexture, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
+        if (raster) {
+            FlushRaster(batchTexture, batchBlended);
+        } else if (SDL_Texture* sdl = batchTexture != nullptr ? m_textures.Get(*batchTexture) : nullptr;
+                   sdl != nullptr || batchTexture == nullptr) {
+            // Untextured opaque triangles need no blending, which is the software renderer's slow path.
+            SDL_SetRenderDrawBlendMode(renderer, batchBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            if (!DrawAsRect(renderer, sdl, batchBlended)) {
+                SDL_RenderGeometry(renderer, sdl, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
+            }
         }
         ++m_stats.drawCalls;
         m_batch.clear();
@@ -388,19 +438,41 @@ void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass
     m_stats.triangles += static_cast<int>(pass.size());
 }
 
-bool SceneRenderer::DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, bool blended) const {
-    // The software renderer walks every pixel of each triangle's bounding box and, for textures,
-    // samples per pixel; a screen-aligned quad (backdrops, the picture facing the camera) fills
-    // or blits as one rectangle in a fraction of the time.
-    if (m_batch.size() != 6) return false;
+void SceneRenderer::FlushRaster(Engine::Texture2D* texture, bool blended) {
+    if (m_pendingClear) {
+        // A backdrop that covers the view opaquely makes the clear a wasted pass over the canvas.
+        const std::optional<SDL_FRect> rect = texture == nullptr && !blended ? BatchRect() : std::nullopt;
+        const bool covers = rect && rect->x <= 0.0f && rect->y <= 0.0f &&
+                            rect->x + rect->w >= static_cast<float>(m_viewWidth) &&
+                            rect->y + rect->h >= static_cast<float>(m_viewHeight);
+        if (!covers) m_rasterizer.Clear(*m_pendingClear);
+        m_pendingClear.reset();
+    }
+    if (texture == nullptr) {
+        m_rasterizer.DrawTriangles(m_batch, nullptr, blended);
+        return;
+    }
+    // Engine rows run bottom-up like the SDL textures': v = 0 is the engine's row 0.
+    const auto pixels = texture->GetPixelData();
+    const RasterTexture source{reinterpret_cast<const std::uint8_t*>(pixels.data()),
+                               static_cast<std::ptrdiff_t>(texture->Width()) * 4, texture->Width(),
+                               texture->Height()};
+    if (pixels.size() != static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height())) return;
+    m_rasterizer.DrawTriangles(m_batch, &source, blended);
+}
+
+std::optional<SDL_FRect> SceneRenderer::BatchRect() const {
+    if (m_batch.size() != 6) return std::nullopt;
     const SDL_Color colour = m_batch[0].color;
     float x0 = m_batch[0].position.x, x1 = x0, y0 = m_batch[0].position.y, y1 = y0;
     for (const SDL_Vertex& v : m_batch) {
-        if (v.color.r != colour.r || v.color.g != colour.g || v.color.b != colour.b || v.color.a != colour.a) return false;
+        if (v.color.r != colour.r || v.color.g != colour.g || v.color.b != colour.b || v.color.a != colour.a) {
+            return std::nullopt;
+        }
         x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
         y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
     }
-    if (!(x1 > x0 && y1 > y0)) return false;
+    if (!(x1 > x0 && y1 > y0)) return std::nullopt;
     // Each triangle holds three distinct corners; the corners they leave out must be opposite,
     // so the two halves meet on a diagonal without overlapping.
     int missing[2] = {0, 0};
@@ -410,14 +482,25 @@ bool SceneRenderer::DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, boo
             const SDL_Vertex& v = m_batch[static_cast<std::size_t>(t * 3 + k)];
             const bool right = v.position.x == x1;
             const bool bottom = v.position.y == y1;
-            if ((!right && v.position.x != x0) || (!bottom && v.position.y != y0)) return false;
+            if ((!right && v.position.x != x0) || (!bottom && v.position.y != y0)) return std::nullopt;
             seen |= 1 << ((right ? 1 : 0) | (bottom ? 2 : 0));
         }
-        if (std::popcount(static_cast<unsigned>(seen)) != 3) return false;
+        if (std::popcount(static_cast<unsigned>(seen)) != 3) return std::nullopt;
         missing[t] = std::countr_zero(static_cast<unsigned>(~seen & 0xF));
     }
-    if ((missing[0] ^ missing[1]) != 3) return false;
-    const SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
+    if ((missing[0] ^ missing[1]) != 3) return std::nullopt;
+    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SceneRenderer::DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, bool blended) const {
+    // The software renderer walks every pixel of each triangle's bounding box and, for textures,
+    // samples per pixel; a screen-aligned quad (backdrops, the picture facing the camera) fills
+    // or blits as one rectangle in a fraction of the time.
+    const std::optional<SDL_FRect> rect = BatchRect();
+    if (!rect) return false;
+    const SDL_FRect target = *rect;
+    const float x0 = target.x, y0 = target.y;
+    const SDL_Color colour = m_batch[0].color;
     if (texture == nullptr) {
         if (blended) return false;  // blended fills keep the geometry path's exact edges
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);

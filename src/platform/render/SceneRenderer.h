@@ -12,6 +12,11 @@
 // shaders keep their authored colour. Back faces are culled except for see-through materials.
 // Triangles with a corner nearer than the near plane are dropped, not clipped.
 //
+// Two ways to fill: SDL's geometry call (hardware renderers), or our own Rasterizer into one
+// streaming texture copied to the target (software renderers, whose geometry call allocates and
+// blits a surface for each blended triangle). Both take the same sorted batches. The rasterizer
+// reads texture pixels as they are, applied or not.
+//
 // Called by the frontend in the Render frame step, main thread only. Owns the SDL textures it
 // makes: destroy it (or call ReleaseTextures) before the SDL_Renderer.
 
@@ -21,12 +26,14 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/TextureCache.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +44,7 @@ class MeshRenderer;
 class ParticleSystem;
 class SkinnedMeshRenderer;
 class SpriteRenderer;
+class Texture2D;
 }  // namespace Engine
 
 namespace Render {
@@ -50,7 +58,14 @@ public:
         int bakes = 0;      // skinned meshes re-baked
     };
 
+    enum class Fill {
+        Auto,      // the rasterizer on software renderers, the geometry call elsewhere
+        Geometry,  // SDL_RenderGeometry
+        Raster,    // our Rasterizer
+    };
+
     SceneRenderer() = default;
+    ~SceneRenderer() { ReleaseTextures(); }
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -59,6 +74,7 @@ public:
     void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight);
     // Frees the SDL textures and baked meshes; the next Draw makes them again.
     void ReleaseTextures();
+    void SetFill(Fill fill) { m_fill = fill; }
 
     const TextureCache& Textures() const { return m_textures; }
     const FrameStats& LastFrame() const { return m_stats; }
@@ -74,11 +90,11 @@ private:
         float depth;             // mean of the corners
         std::uint32_t order;     // submission order: a stable tie-break
         std::uint32_t vertex;    // first of three in m_triangleVertices
-        SDL_Texture* texture;
+        Engine::Texture2D* texture;
     };
     struct MeshStyle {
         Engine::Color color;
-        SDL_Texture* texture = nullptr;
+        Engine::Texture2D* texture = nullptr;
         bool transparent = false;
         bool lit = true;
     };
@@ -98,13 +114,25 @@ private:
     void AddParticles(const Engine::ParticleSystem& system);
     const Engine::Mesh* BakedMesh(Engine::SkinnedMeshRenderer& renderer);
     MeshStyle StyleOf(const Engine::Material& material);
-    void PushTriangle(bool transparent, SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+    void PushTriangle(bool transparent, Engine::Texture2D* texture, const SDL_Vertex& a, const SDL_Vertex& b,
                       const SDL_Vertex& c, float depth);
-    void DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass);
+    bool UseRaster(SDL_Renderer* renderer, const Engine::Camera& camera) const;
+    // Locks the canvas (made or remade at the view size) and points the rasterizer at it.
+    bool BeginCanvas(SDL_Renderer* renderer);
+    void DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass, bool raster);
+    void FlushRaster(Engine::Texture2D* texture, bool blended);
+    // m_batch's rectangle when it is one screen-aligned quad of one colour.
+    std::optional<SDL_FRect> BatchRect() const;
     // Draws m_batch as one rectangle when it is a screen-aligned quad; false if it is not.
     bool DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, bool blended) const;
 
+    Fill m_fill = Fill::Auto;
     TextureCache m_textures;
+    Rasterizer m_rasterizer;
+    std::optional<SDL_Color> m_pendingClear;  // the canvas's clear, until the first batch
+    SDL_Texture* m_canvas = nullptr;  // streaming, view-sized: the rasterizer's target
+    int m_canvasWidth = 0;
+    int m_canvasHeight = 0;
     std::unordered_map<std::uint64_t, Baked> m_baked;  // by renderer instance id
     FrameStats m_stats;
 

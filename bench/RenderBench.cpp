@@ -1,6 +1,7 @@
-// Drawing cost in SDL's software renderer, offscreen: one whole frame of the shipped game in
-// its first draw chapter at 1080x1920 (scene and HUD into the view texture), and the texture
-// update a brush stroke costs (the disc written, then the cache's upload of the dirty rect).
+// Drawing cost with SDL's software renderer, offscreen: one whole frame of the shipped game in
+// its first draw chapter at 1080x1920 (the scene rasterized into its canvas and copied to the
+// view texture, then the HUD), and the texture update a brush stroke costs on the geometry
+// path (the disc written, then the cache's upload of the dirty rect).
 #include "gameplay/Autoplay.h"
 #include "gameplay/GameComposition.h"
 #include "gameplay/Player.h"
@@ -146,7 +147,8 @@ void BM_DrawChapterFrame(benchmark::State& state) {
         return;
     }
     SDL_Renderer* renderer = sdl.Renderer();
-    Render::SceneRenderer scene;
+    const int workers = static_cast<int>(state.range(0));
+    Render::SceneRenderer scene(workers);
     Render::UiRenderer ui;
     SDL_SetRenderTarget(renderer, sdl.View());
     Uint32 pixel = 0;
@@ -161,10 +163,12 @@ void BM_DrawChapterFrame(benchmark::State& state) {
     SDL_SetRenderTarget(renderer, nullptr);
     state.counters["triangles"] = scene.LastFrame().triangles;
     state.counters["drawCalls"] = scene.LastFrame().drawCalls;
-    state.SetLabel("1080x1920 software");
+    state.SetLabel("1080x1920 software, " + std::to_string(workers) + " raster threads besides the caller");
     scene.ReleaseTextures();
 }
-BENCHMARK(BM_DrawChapterFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Raster worker threads besides the caller: none, one (a two-core machine), three (the default
+// on four cores or more).
+BENCHMARK(BM_DrawChapterFrame)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // One brush stroke: the disc written in place (the alpha of the picture's pixels set to
 // painted), applied, and uploaded by the cache, which sends only the dirty rectangle.

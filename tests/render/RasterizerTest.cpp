@@ -25,17 +25,20 @@ SDL_Vertex V(float x, float y, SDL_Color colour = {255, 255, 255, 255}, float u 
 // A kSize x kSize canvas whose rows are padded with sentinels.
 class Canvas {
 public:
-    Canvas() : m_bytes(static_cast<std::size_t>(Pitch()) * kSize, kSentinel) {
+    explicit Canvas(int threads = 0) : m_bytes(static_cast<std::size_t>(Pitch()) * kSize, kSentinel), m_rasterizer(threads) {
         m_rasterizer.Begin({m_bytes.data(), Pitch(), kSize, kSize});
         m_rasterizer.Clear({0, 0, 0, 255});
     }
     static int Pitch() { return kSize * 4 + kPadding; }
     Rasterizer& Raster() { return m_rasterizer; }
-    SDL_Color At(int x, int y) const {
+    // What was drawn so far, finished.
+    SDL_Color At(int x, int y) {
+        m_rasterizer.Finish();
         const std::uint8_t* p = &m_bytes[static_cast<std::size_t>(y * Pitch() + x * 4)];
         return {p[0], p[1], p[2], p[3]};
     }
-    bool PaddingIntact() const {
+    bool PaddingIntact() {
+        m_rasterizer.Finish();
         for (int y = 0; y < kSize; ++y)
             for (int i = kSize * 4; i < Pitch(); ++i)
                 if (m_bytes[static_cast<std::size_t>(y * Pitch() + i)] != kSentinel) return false;
@@ -132,6 +135,27 @@ TEST(Rasterizer, TrianglesSharingEdgesCoverEachPixelCentreExactlyOnce) {
             }
         }
         EXPECT_TRUE(canvas.PaddingIntact());
+    }
+}
+
+TEST(Rasterizer, WorkerThreadsDrawTheSamePictureAsOne) {
+    // Every shape and a textured triangle on top, in one go: bands of rows cut through all of them.
+    const std::array<std::uint8_t, 16> texels{255, 0, 0, 255, 0, 255, 0, 120, 0, 0, 255, 255, 9, 9, 9, 0};
+    const RasterTexture texture{texels.data(), 8, 2, 2};
+    const std::array<SDL_Vertex, 3> textured{V(2, 30, {200, 255, 255, 255}, 0, 1), V(16, 1, {255, 255, 255, 200}, 0.5f, 0),
+                                             V(31, 25, {255, 90, 255, 255}, 1, 1)};
+    const auto draw = [&](Canvas& canvas) {
+        for (const Shape& shape : Shapes()) canvas.Raster().DrawTriangles(shape.triangles, nullptr, true);
+        canvas.Raster().DrawTriangles(textured, &texture, true);
+    };
+    Canvas alone(0), shared(3);
+    draw(alone);
+    draw(shared);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const SDL_Color a = alone.At(x, y), b = shared.At(x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << "," << y;
+        }
     }
 }
 

@@ -130,26 +130,9 @@ int Ceil(float f) {
     return i + (static_cast<float>(i) < f ? 1 : 0);
 }
 
-}  // namespace
-
-void Rasterizer::Clear(SDL_Color colour) {
-    const std::uint32_t packed = Pack(colour.r, colour.g, colour.b, colour.a);
-    for (int y = 0; y < m_target.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(m_target.pixels + y * m_target.pitch);
-        std::fill_n(row, m_target.width, packed);
-    }
-}
-
-void Rasterizer::DrawTriangles(std::span<const SDL_Vertex> vertices, const RasterTexture* texture, bool blend) {
-    if (m_target.pixels == nullptr) return;
-    if (texture != nullptr && (texture->pixels == nullptr || texture->width <= 0 || texture->height <= 0)) return;
-    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2], texture, blend);
-    }
-}
-
-void Rasterizer::DrawTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
-                              const RasterTexture* texture, bool blend) {
+// Draws the triangle's rows in [bandFirst, bandEnd).
+void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const SDL_Vertex& a, const SDL_Vertex& b,
+                  const SDL_Vertex& c, const RasterTexture* texture, bool blend) {
     // Corners top to bottom.
     std::array<const SDL_Vertex*, 3> v{&a, &b, &c};
     if (v[1]->position.y < v[0]->position.y) std::swap(v[0], v[1]);
@@ -160,9 +143,10 @@ void Rasterizer::DrawTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SD
     const float cross = d1x * d2y - d2x * d1y;
     if (!(cross != 0.0f) || !std::isfinite(cross)) return;  // no area (or not a number)
 
-    const auto rows = static_cast<float>(m_target.height), columns = static_cast<float>(m_target.width);
-    const int rowFirst = Ceil(std::clamp(p0.y - 0.5f, 0.0f, rows));
-    const int rowEnd = Ceil(std::clamp(p2.y - 0.5f, 0.0f, rows));
+    // Rows whose centres lie in [top, bottom): the band's part of them.
+    const auto rows = static_cast<float>(target.height), columns = static_cast<float>(target.width);
+    const int rowFirst = std::max(bandFirst, Ceil(std::clamp(p0.y - 0.5f, 0.0f, rows)));
+    const int rowEnd = std::min(bandEnd, Ceil(std::clamp(p2.y - 0.5f, 0.0f, rows)));
     if (rowFirst >= rowEnd) return;
     const Edge longEdge = MakeEdge(p0, p2), upperEdge = MakeEdge(p0, p1), lowerEdge = MakeEdge(p1, p2);
     // The middle corner lies right of the long edge when the cross product is positive.
@@ -212,7 +196,7 @@ void Rasterizer::DrawTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SD
         const int end = Ceil(std::clamp(right - 0.5f, 0.0f, columns));
         if (first >= end) continue;
         const int count = end - first;
-        std::uint8_t* out = m_target.pixels + y * m_target.pitch + static_cast<std::ptrdiff_t>(first) * 4;
+        std::uint8_t* out = target.pixels + y * target.pitch + static_cast<std::ptrdiff_t>(first) * 4;
         // Plane offsets from the first corner to this span's first pixel centre.
         const float ox = static_cast<float>(first) + 0.5f - p0.x;
         const float oy = yc - p0.y;
@@ -261,6 +245,65 @@ void Rasterizer::DrawTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SD
             if (!white) source = Div255(source * Pair(tintFirst, tintSecond));
             Store(two, BlendOver(Load(two), source));
         });
+    }
+}
+
+}  // namespace
+
+int Rasterizer::DefaultThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u)) - 1;
+}
+
+Rasterizer::Rasterizer(int threads) : m_workers(std::max(threads, 0)) {}
+
+void Rasterizer::Begin(const RasterTarget& target) {
+    m_target = target;
+    m_commands.clear();
+    m_vertices.clear();
+}
+
+void Rasterizer::Clear(SDL_Color colour) {
+    if (m_target.pixels == nullptr) return;
+    m_commands.push_back({.first = 0, .count = 0, .colour = colour});
+}
+
+void Rasterizer::DrawTriangles(std::span<const SDL_Vertex> vertices, const RasterTexture* texture, bool blend) {
+    if (m_target.pixels == nullptr || vertices.size() < 3) return;
+    if (texture != nullptr && (texture->pixels == nullptr || texture->width <= 0 || texture->height <= 0)) return;
+    Command command{.first = m_vertices.size(), .count = vertices.size() / 3 * 3, .blend = blend};
+    if (texture != nullptr) command.texture = *texture, command.textured = true;
+    m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(command.count));
+    m_commands.push_back(command);
+}
+
+void Rasterizer::Finish() {
+    if (m_commands.empty() || m_target.pixels == nullptr || m_target.height <= 0) return;
+    // More bands than threads: a band full of glass and one of plain backdrop even out.
+    constexpr int kBands = 16;
+    const int bandRows = (m_target.height + kBands - 1) / kBands;
+    const int bands = (m_target.height + bandRows - 1) / bandRows;
+    m_workers.Run(bands, [this, bandRows](int band) { RunBand(band, bandRows); });
+    m_commands.clear();
+    m_vertices.clear();
+}
+
+void Rasterizer::RunBand(int band, int bandRows) const {
+    const int first = band * bandRows;
+    const int end = std::min(m_target.height, first + bandRows);
+    for (const Command& command : m_commands) {
+        if (command.count == 0) {
+            const SDL_Color c = command.colour;
+            const std::uint32_t packed = Pack(c.r, c.g, c.b, c.a);
+            for (int y = first; y < end; ++y) {
+                std::fill_n(reinterpret_cast<std::uint32_t*>(m_target.pixels + y * m_target.pitch), m_target.width, packed);
+            }
+            continue;
+        }
+        const RasterTexture* texture = command.textured ? &command.texture : nullptr;
+        for (std::size_t i = command.first; i < command.first + command.count; i += 3) {
+            FillTriangle(m_target, first, end, m_vertices[i], m_vertices[i + 1], m_vertices[i + 2], texture, command.blend);
+        }
     }
 }
 

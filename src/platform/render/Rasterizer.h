@@ -10,14 +10,19 @@
 // lies inside, or on a left or top edge. Rows and spans are found per scanline from each edge's
 // upper end, so both triangles of a shared edge compute the very same crossing.
 //
-// The target is borrowed for the frame (Begin to the last call); nothing is kept between
-// frames but scratch space. Main thread only.
+// Drawing is kept until Finish, which splits the target into bands of rows drawn side by side
+// by a few worker threads: each band runs every call in order, clipped to its rows, so the
+// result is the same as drawing in one go. The target is borrowed from Begin to Finish;
+// nothing is kept between frames but scratch space. Called from one thread.
+
+#include "platform/render/WorkerPool.h"
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace Render {
 
@@ -39,20 +44,42 @@ struct RasterTexture {
 
 class Rasterizer {
 public:
-    void Begin(const RasterTarget& target) { m_target = target; }
+    // `threads` besides the caller share the drawing, each taking bands of rows in turn; the
+    // picture is the same for any number.
+    explicit Rasterizer(int threads = DefaultThreads());
+
+    // A few for a large view, without taking every core of a small machine.
+    static int DefaultThreads();
+
+    void Begin(const RasterTarget& target);
     const RasterTarget& Target() const { return m_target; }
 
+    // Calls are kept, in order, and carried out by Finish.
     // Every pixel set to `colour`, alpha included.
     void Clear(SDL_Color colour);
-    // Triangles from each three vertices in turn (either winding). `blend` false writes colours
-    // as they are; a texture always blends by its texels' alpha, as SDL's blended textures do.
+    // Triangles from each three vertices in turn (either winding), copied. `blend` false writes
+    // colours as they are; a texture always blends by its texels' alpha, as SDL's blended
+    // textures do. The texture's pixels are read at Finish.
     void DrawTriangles(std::span<const SDL_Vertex> vertices, const RasterTexture* texture, bool blend);
+    // Draws everything kept since Begin or the last Finish into the target.
+    void Finish();
 
 private:
-    void DrawTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const RasterTexture* texture,
-                      bool blend);
+    struct Command {
+        std::size_t first = 0;  // in m_vertices
+        std::size_t count = 0;  // vertices; 0 for a clear
+        SDL_Color colour{};
+        RasterTexture texture;
+        bool textured = false;
+        bool blend = false;
+    };
+
+    void RunBand(int band, int bandRows) const;
 
     RasterTarget m_target;
+    std::vector<Command> m_commands;
+    std::vector<SDL_Vertex> m_vertices;
+    WorkerPool m_workers;
 };
 
 }  // namespace Render

@@ -101,6 +101,7 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
     if (raster) {
         if (m_pendingClear) m_rasterizer.Clear(*m_pendingClear);
         m_pendingClear.reset();
+        m_rasterizer.Finish();
         SDL_UnlockTexture(m_canvas);
         m_rasterizer.Begin({});
         SDL_RenderCopy(renderer, m_canvas, nullptr, nullptr);

@@ -64,7 +64,8 @@ public:
         Raster,    // our Rasterizer
     };
 
-    SceneRenderer() = default;
+    // `rasterThreads`: worker threads the rasterizer may use besides the caller.
+    explicit SceneRenderer(int rasterThreads = Rasterizer::DefaultThreads()) : m_rasterizer(rasterThreads) {}
     ~SceneRenderer() { ReleaseTextures(); }
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

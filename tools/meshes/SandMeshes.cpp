@@ -43,8 +43,13 @@ float SandMeshes::InnerRadius(float y) {
 std::unique_ptr<Engine::Mesh> SandMeshes::Vessel() {
     // One smooth walk: bottom centre, out under the base, up the outside, over the lip, down
     // the inside and across the inner floor to the axis.
-    std::vector<Vector2> profile{{0.0f, 0.0f}};
+    // The flat base and inner floor are cut into rings: the renderer sorts see-through
+    // triangles by their nearest corner, and one long wedge from the axis to the rim would
+    // sort in front of the sand standing on it.
+    constexpr int kFloorRings = 5;
     const Vector2 outerCorner(BodyRadius(kOuterCorner) + kThickness - kOuterCorner, kOuterCorner);
+    std::vector<Vector2> profile;
+    for (int i = 0; i < kFloorRings; ++i) profile.emplace_back(outerCorner.x * i / kFloorRings, 0.0f);
     for (int i = 0; i <= 4; ++i) profile.push_back(Arc(outerCorner, kOuterCorner, -90.0f + 22.5f * i));
     constexpr int kWallSteps = 10;
     for (int i = 1; i <= kWallSteps; ++i) {
@@ -60,7 +65,7 @@ std::unique_ptr<Engine::Mesh> SandMeshes::Vessel() {
     }
     const Vector2 innerCorner(InnerCornerCentre(), innerWallBottom);
     for (int i = 1; i <= 3; ++i) profile.push_back(Arc(innerCorner, kInnerCorner, -30.0f * i));
-    profile.emplace_back(0.0f, kFloor);
+    for (int i = kFloorRings - 1; i >= 0; --i) profile.emplace_back(innerCorner.x * i / kFloorRings, kFloor);
 
     LatheStrip strip;
     for (const Vector2& p : profile) strip.push_back({.position = p});

@@ -26,8 +26,8 @@ namespace {
 
 // Light from the upper left, a little in front of the scene (towards the camera's side).
 const Engine::Vector3 kLightDirection = Engine::Vector3(-0.4f, 0.75f, -0.55f).Normalized();
-constexpr float kAmbient = 0.5f;
-constexpr float kDiffuse = 0.5f;
+constexpr float kAmbient = 0.62f;
+constexpr float kDiffuse = 0.38f;
 // Materials at or past this queue are see-through.
 constexpr int kTransparentQueue = 3000;
 // Particles below this radius in pixels are quads; larger ones are octagons.

@@ -9,15 +9,23 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDART_TESTS=OFF >/dev/null
 cmake --build "$build" --target sandart
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # No display: autoplay three levels on fresh player data, keep the trace, and screenshot
-  # the view offscreen. The frames come from the trace of this seed's run: the start screen
-  # (before the first chapter_open), the first pour, the first drawing half done (between its
-  # chapter_open and chapter_close) and the first end screen (hud_screen "end").
+  # No display: autoplay three levels on fresh player data and screenshot the view offscreen.
+  # A first run writes only the trace; the frames for the start screen, the first pour, the
+  # first drawing half done and the first end screen are read from it, and the second run,
+  # the same game with the same seed, takes the pictures.
+  trace="$build/autoplay.jsonl"
+  rm -rf "$build/autoplay-data"
+  "$build/app/sandart" --headless --autoplay --levels 3 --seed 1 --data-dir "$build/autoplay-data" \
+    --trace "$trace" "$@" >/dev/null
+  if ! frames=$(awk -f scripts/screenshot-frames.awk "$trace"); then
+    echo "run.sh: the trace $trace lacks a start screen, pour, drawing or end screen to picture" >&2
+    exit 1
+  fi
   rm -rf "$build/autoplay-data"
   mkdir -p screenshots
   rm -f screenshots/frame_*.png
   "$build/app/sandart" --headless --autoplay --levels 3 --seed 1 --data-dir "$build/autoplay-data" \
-    --trace "$build/autoplay.jsonl" --screenshot screenshots --screenshot-at 20,150,487,1130 "$@"
+    --trace "$trace" --screenshot screenshots --screenshot-at "$frames" "$@"
   echo "Screenshots (start screen, pour, drawing half done, end screen) are in $PWD/screenshots:"
   ls screenshots/frame_*.png
   exit 0

@@ -7,6 +7,8 @@
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/Shader.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
@@ -28,6 +30,9 @@ namespace {
 const Engine::Vector3 kLightDirection = Engine::Vector3(-0.4f, 0.75f, -0.55f).Normalized();
 constexpr float kAmbient = 0.62f;
 constexpr float kDiffuse = 0.38f;
+// Glass highlights from the scene's specular direction, when it sets one.
+constexpr float kShininess = 40.0f;
+constexpr float kHighlight = 0.7f;
 // Materials at or past this queue are see-through.
 constexpr int kTransparentQueue = 3000;
 // Particles below this radius in pixels are quads; larger ones are octagons.
@@ -43,11 +48,18 @@ Engine::Color Multiply(const Engine::Color& a, const Engine::Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+Engine::Color Lerp(const Engine::Color& a, const Engine::Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
 // Flat content keeps its authored colour: light would only dim it.
 bool IsUnlit(std::string_view shader) {
     return shader.ends_with("Backdrop") || shader.ends_with("Picture") || shader.ends_with("Particle") ||
            shader.find("Unlit") != std::string_view::npos;
 }
+
+// A frame at the screen's edges, placed in screen space from its mesh (see AddVignette).
+bool IsVignette(std::string_view shader) { return shader.ends_with("Vignette"); }
 
 bool Visible(const Engine::Component& component, int cullingMask) {
     return component.IsActiveAndEnabled() && !component.IsDestroying() &&
@@ -75,7 +87,11 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
     if (camera == nullptr || viewWidth <= 0 || viewHeight <= 0) return;
     SetUpView(*camera, viewWidth, viewHeight);
     const bool raster = UseRaster(renderer, *camera) && BeginCanvas(renderer);
-    SDL_Color background = ToSdl(camera->BackgroundColor());
+    // A skybox camera shows the scene's skybox colour when the scene has one.
+    const Engine::Material* skybox = Engine::RenderSettings::Skybox();
+    SDL_Color background = ToSdl(camera->ClearFlags() == Engine::CameraClearFlags::Skybox && skybox != nullptr
+                                     ? skybox->Color()
+                                     : camera->BackgroundColor());
     background.a = 255;
     if (raster) {
         m_pendingClear = background;  // done by the first batch, unless it covers the view
@@ -141,6 +157,23 @@ bool SceneRenderer::BeginCanvas(SDL_Renderer* renderer) {
 }
 
 void SceneRenderer::SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight) {
+    using Engine::Shader;
+    m_lighting = {};
+    if (Shader::GetGlobalInt("_UseCustomSpecDir") == 1) {
+        const Engine::Vector4 direction = Shader::GetGlobalVector("_SpecDir");
+        const Engine::Vector3 toLight(direction.x, direction.y, direction.z);
+        if (toLight.SqrMagnitude() > 0.0f) {
+            m_lighting.specular = true;
+            m_lighting.toLightView = camera.WorldToCameraMatrix().MultiplyVector(toLight).Normalized();
+        }
+    }
+    if (Shader::IsKeywordEnabled("SCREENSPACE_FOG")) {
+        m_lighting.fog = true;
+        m_lighting.fogTop = Shader::GetGlobalColor("_FogTopColor");
+        m_lighting.fogBottom = Shader::GetGlobalColor("_FogBottomColor");
+        m_lighting.fogStart = Shader::GetGlobalFloat("_FogStart");
+        m_lighting.fogLength = std::max(Shader::GetGlobalFloat("_FogLength"), 1e-3f);
+    }
     m_viewWidth = viewWidth;
     m_viewHeight = viewHeight;
     m_near = camera.NearClipPlane();
@@ -242,6 +275,15 @@ void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& l
         p.lambert = hasNormals ? Engine::Vector3::Dot(localToWorld.MultiplyVector(normals[i]).Normalized(),
                                                       kLightDirection)
                                : 0.0f;
+        p.highlight = 0.0f;
+        if (m_lighting.specular && hasNormals) {
+            // Blinn-Phong in view space, on whichever side of the surface faces the camera.
+            Engine::Vector3 normal = localToView.MultiplyVector(normals[i]).Normalized();
+            const Engine::Vector3 toEye = (p.view * -1.0f).Normalized();
+            if (Engine::Vector3::Dot(normal, toEye) < 0.0f) normal = normal * -1.0f;
+            const Engine::Vector3 half = (m_lighting.toLightView + toEye).Normalized();
+            p.highlight = std::pow(std::max(Engine::Vector3::Dot(normal, half), 0.0f), kShininess);
+        }
     }
 
     const auto width = static_cast<float>(m_viewWidth);
@@ -251,8 +293,12 @@ void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& l
         const Engine::Material* material =
             submesh < static_cast<int>(materials.size()) ? materials[submesh].Get() : nullptr;
         if (material == nullptr) continue;
-        const MeshStyle style = StyleOf(*material);
         const std::vector<int>& indices = mesh.GetTriangles(submesh);
+        if (IsVignette(material->ShaderName())) {
+            AddVignette(mesh, indices, *material);
+            continue;
+        }
+        const MeshStyle style = StyleOf(*material);
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
             const int i0 = indices[t];
             const int i1 = indices[t + 1];
@@ -289,6 +335,12 @@ void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& l
                 }
                 Engine::Color color = hasColors ? Multiply(style.color, colors[corner[k]]) : style.color;
                 color = {color.r * shade, color.g * shade, color.b * shade, color.a};
+                if (style.lit && style.transparent && p.highlight > 0.0f) {
+                    // Glass shines white, and is less see-through where it does.
+                    const float h = kHighlight * p.highlight;
+                    color = {color.r + h, color.g + h, color.b + h, color.a + h * (1.0f - color.a)};
+                }
+                if (m_lighting.fog) color = Fogged(color, p);
                 const Engine::Vector2 uv = hasUV ? m_uv[corner[k]] : Engine::Vector2(0.0f, 0.0f);
                 corners[k] = {p.point, ToSdl(color), {uv.x, uv.y}};
             }
@@ -301,6 +353,46 @@ void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& l
                                                   : (a.depth + b.depth + c.depth) / 3.0f;
             PushTriangle(blended, style.texture, corners[0], corners[1], corners[2], depth);
         }
+    }
+}
+
+Engine::Color SceneRenderer::Fogged(const Engine::Color& color, const Projected& p) const {
+    // Two colours up the screen, mixed in with distance; the fog colour's alpha is its strength.
+    const float up = std::clamp(1.0f - p.point.y / static_cast<float>(m_viewHeight), 0.0f, 1.0f);
+    const Engine::Color fog = Lerp(m_lighting.fogBottom, m_lighting.fogTop, up);
+    const float amount = std::clamp((p.depth - m_lighting.fogStart) / m_lighting.fogLength, 0.0f, 1.0f) * fog.a;
+    const Engine::Color mixed = Lerp(color, fog, amount);
+    return {mixed.r, mixed.g, mixed.b, color.a};
+}
+
+void SceneRenderer::AddVignette(const Engine::Mesh& mesh, const std::vector<int>& indices,
+                                const Engine::Material& material) {
+    // Corners at (+-1, +-1); texture channel 0 tells the outer ring (0) from the inner (1).
+    // The outer ring sits on the view's corners in the tint, the inner one is inset by "_Width"
+    // of the view's shorter side and clear, so the frame fades inwards.
+    const auto& vertices = mesh.Vertices();
+    mesh.GetUVs(0, m_uv);
+    if (m_uv.size() != vertices.size()) return;
+    const auto width = static_cast<float>(m_viewWidth), height = static_cast<float>(m_viewHeight);
+    const float inset = std::clamp(material.GetFloat("_Width"), 0.0f, 0.5f) * std::min(width, height);
+    Engine::Color tint = material.GetColor("_Tint");
+    tint.a *= std::clamp(material.GetFloat("_Transparency"), 0.0f, 1.0f);
+    if (tint.a <= 0.0f) return;
+    Engine::Color clear = tint;
+    clear.a = 0.0f;
+    const auto corner = [&](int i) {
+        const Engine::Vector3& v = vertices[static_cast<std::size_t>(i)];
+        const bool inner = m_uv[static_cast<std::size_t>(i)].x > 0.5f;
+        const float x = (v.x + 1.0f) * 0.5f * width - (inner ? v.x * inset : 0.0f);
+        const float y = (1.0f - v.y) * 0.5f * height + (inner ? v.y * inset : 0.0f);
+        return SDL_Vertex{{x, y}, ToSdl(inner ? clear : tint), {0.0f, 0.0f}};
+    };
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        const auto n = static_cast<int>(vertices.size());
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        // In front of everything in the view.
+        PushTriangle(true, nullptr, corner(a), corner(b), corner(c), 0.0f);
     }
 }
 

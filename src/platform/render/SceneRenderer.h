@@ -1,6 +1,6 @@
 #pragma once
-// Draws what the main camera sees through SDL's geometry call: the camera's background
-// colour, then every mesh, skinned mesh, sprite and particle in the loaded scenes, projected on
+// Draws what the main camera sees: the camera's background colour (or the scene's skybox
+// colour for a skybox camera), then every mesh, skinned mesh, sprite and particle in the loaded scenes, projected on
 // the CPU and sorted by depth (painter's order; there is no depth buffer). Opaque and
 // see-through triangles (material alpha below 1, a transparent render queue, particles) go in
 // one far-to-near order, so the back of a glass lies behind the sand and its front over it;
@@ -11,6 +11,14 @@
 // vertex colours and the main texture where there is one). Backdrops, pictures and unlit
 // shaders keep their authored colour. Back faces are culled except for see-through materials.
 // Triangles with a corner nearer than the near plane are dropped, not clipped.
+//
+// The scene's light settings, read from the global shader values each frame: with
+// "_UseCustomSpecDir" set, lit see-through materials (glass) get a highlight from "_SpecDir";
+// with "SCREENSPACE_FOG", meshes mix towards a colour running from "_FogBottomColor" at the
+// bottom of the view to "_FogTopColor" at its top, by distance past "_FogStart" over
+// "_FogLength", as strong as the fog colour's alpha. A "...Vignette" material draws its mesh
+// as a frame on the view's edges: outer ring in "_Tint" times "_Transparency", inner ring
+// clear, inset by "_Width" of the shorter side; only the usual alpha blending is drawn.
 //
 // Two ways to fill: SDL's geometry call (hardware renderers), or our own Rasterizer into one
 // streaming texture copied to the target (software renderers, whose geometry call allocates and
@@ -85,6 +93,7 @@ private:
         SDL_FPoint point;
         float depth;   // distance along the view direction
         float lambert; // normal . light, per vertex when the mesh has normals
+        float highlight; // specular, 0..1, when the scene sets a specular direction
         Engine::Vector3 view;  // view space (z towards the viewer)
     };
     struct Triangle {
@@ -99,6 +108,16 @@ private:
         bool transparent = false;
         bool lit = true;
     };
+    // What the scene's light settings hand the renderer, read once a frame.
+    struct Lighting {
+        bool specular = false;
+        Engine::Vector3 toLightView;  // "_SpecDir" in view space
+        bool fog = false;             // "SCREENSPACE_FOG"
+        Engine::Color fogTop;
+        Engine::Color fogBottom;
+        float fogStart = 0.0f;
+        float fogLength = 1.0f;
+    };
     struct Baked {
         Engine::Handle<Engine::SkinnedMeshRenderer> renderer;
         Engine::Handle<Engine::Mesh> source;
@@ -111,6 +130,8 @@ private:
     void Gather();
     void AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& localToWorld,
                  const std::vector<Engine::Handle<Engine::Material>>& materials);
+    void AddVignette(const Engine::Mesh& mesh, const std::vector<int>& indices, const Engine::Material& material);
+    Engine::Color Fogged(const Engine::Color& color, const Projected& p) const;
     void AddSprite(const Engine::SpriteRenderer& sprite);
     void AddParticles(const Engine::ParticleSystem& system);
     const Engine::Mesh* BakedMesh(Engine::SkinnedMeshRenderer& renderer);
@@ -138,6 +159,7 @@ private:
     FrameStats m_stats;
 
     // The view of this frame.
+    Lighting m_lighting;
     Engine::Matrix4x4 m_worldToView;
     Engine::Matrix4x4 m_projection;
     int m_viewWidth = 0;

@@ -1,5 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
+#include "gameplay/VignetteRenderer.h"
+
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
@@ -7,6 +9,8 @@
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/Shader.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/Sprite.h"
@@ -89,13 +93,16 @@ protected:
         ASSERT_NE(m_target, nullptr) << SDL_GetError();
         SDL_SetRenderTarget(m_sdl, m_target);
 
-        auto* camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
-        camera->GetTransform().SetPosition({0, 0, -3});
-        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor(kBackground);
+        m_camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
+        m_camera->GetTransform().SetPosition({0, 0, -3});
+        m_camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        m_camera->SetBackgroundColor(kBackground);
     }
 
     void TearDown() override {
+        // Light settings are process-wide.
+        Engine::Shader::ResetGlobals();
+        Engine::RenderSettings::Reset();
         m_scene.reset();  // its textures go before the renderer
         SDL_DestroyTexture(m_target);
         SDL_DestroyRenderer(m_sdl);
@@ -138,6 +145,7 @@ protected:
     }
 
     Engine::Runtime m_runtime;
+    Engine::Camera* m_camera = nullptr;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdl = nullptr;
     SDL_Texture* m_target = nullptr;
@@ -327,6 +335,70 @@ TEST_P(SceneRendererTest, ParticlesDrawInTheirColour) {
     EXPECT_EQ(centre.g, 0);
     EXPECT_EQ(centre.b, 255);
     EXPECT_TRUE(IsBackground(0, 0));
+}
+
+// The scene's light settings, as its LightSettings component publishes them.
+TEST_P(SceneRendererTest, SpecularDirectionMakesGlassShine) {
+    auto quad = MakeQuad(1.0f);
+    AddMeshObject(*quad, NewMaterial(Color(0.2f, 0.3f, 0.5f, 0.4f)), {0, 0, 0});
+    Draw();
+    const SDL_Color plain = Pixel(kWidth / 2, kHeight / 2);
+    // Light from straight behind the camera: the glass facing it reflects it back.
+    Engine::Shader::SetGlobalInt("_UseCustomSpecDir", 1);
+    Engine::Shader::SetGlobalVector("_SpecDir", {0, 0, -1, 0});
+    Draw();
+    const SDL_Color shining = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(shining.r, plain.r + 60);
+    EXPECT_GT(shining.b, plain.b + 60);
+}
+
+TEST_P(SceneRendererTest, ScreenSpaceFogTintsFarMeshesOnly) {
+    auto quad = MakeQuad(1.0f);
+    auto big = MakeQuad(6.0f);
+    AddMeshObject(*quad, NewMaterial(Color::Green), {-0.4f, 0, 0});  // 3 from the camera, left
+    AddMeshObject(*big, NewMaterial(Color::Green), {4.0f, 0, 27});   // 30 away, right
+    Engine::Shader::EnableKeyword("SCREENSPACE_FOG");
+    Engine::Shader::SetGlobalColor("_FogTopColor", Color::Red);
+    Engine::Shader::SetGlobalColor("_FogBottomColor", Color::Red);
+    Engine::Shader::SetGlobalFloat("_FogStart", 10.0f);
+    Engine::Shader::SetGlobalFloat("_FogLength", 5.0f);
+    Draw();
+    const SDL_Color nearQuad = Pixel(kWidth / 2 - 10, kHeight / 2);
+    EXPECT_GT(nearQuad.g, 100);
+    EXPECT_EQ(nearQuad.r, 0);
+    const SDL_Color farQuad = Pixel(kWidth / 2 + 18, kHeight / 2);
+    EXPECT_GT(farQuad.r, 200) << "past the fog's length the fog colour is all there is";
+    EXPECT_LT(farQuad.g, 10);
+}
+
+TEST_P(SceneRendererTest, VignetteDarkensTheEdgesUntilItsTransparencyIsZero) {
+    // Made as it wakes, with the shader its content would name.
+    auto* vignette = m_camera->GetGameObject().AddComponent<Vignette::VignetteRenderer>();
+    ASSERT_NE(vignette->material, nullptr);
+    vignette->material->SetShaderName("Sand/Vignette");
+    vignette->tint = Color::Black;
+    vignette->SetWidth(0.25f);
+    vignette->SetTransparency(0.8f);
+    vignette->UpdateTint();
+    Draw();
+    const SDL_Color corner = Pixel(1, 1), edge = Pixel(kWidth / 2, 1);
+    EXPECT_LT(corner.b, 153 - 80);
+    EXPECT_LT(edge.b, 153 - 80);
+    EXPECT_TRUE(IsBackground(kWidth / 2, kHeight / 2)) << "the middle is left clear";
+    vignette->SetTransparency(0.0f);
+    Draw();
+    EXPECT_TRUE(IsBackground(1, 1));
+}
+
+TEST_P(SceneRendererTest, SkyboxCameraClearsToTheSceneSkybox) {
+    Engine::Material& sky = NewMaterial(Color::Yellow);
+    m_camera->SetClearFlags(Engine::CameraClearFlags::Skybox);
+    Draw();
+    EXPECT_TRUE(IsBackground(0, 0)) << "without a skybox the background colour shows";
+    Engine::RenderSettings::SetSkybox(&sky);
+    Draw();
+    EXPECT_EQ(Pixel(0, 0).r, 255);
+    EXPECT_LT(Pixel(0, 0).b, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFills, SceneRendererTest, ::testing::Values(Fill::Geometry, Fill::Raster),

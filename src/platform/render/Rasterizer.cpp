@@ -174,6 +174,11 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
         return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
     };
     const bool uniform = same(c0, v[1]->color) && same(c0, v[2]->color);
+    // Colour that changes only down the triangle (a vertical gradient, a horizontal band of a
+    // frame) is one colour per row, filled as such when it moves less than half a step across
+    // the whole target.
+    bool flatRows = true;
+    for (int k = 0; k < 4; ++k) flatRows = flatRows && std::abs(colour.dx[k]) * static_cast<float>(target.width) < 0.5f;
     Plane u, w;
     float uHigh = 0.0f, vHigh = 0.0f;
     if (texture != nullptr) {
@@ -201,12 +206,21 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
         const float ox = static_cast<float>(first) + 0.5f - p0.x;
         const float oy = yc - p0.y;
 
-        if (texture == nullptr && uniform) {
-            if (!blend || c0.a == 255) {
-                std::fill_n(reinterpret_cast<std::uint32_t*>(out), count, packed);
+        if (texture == nullptr && (uniform || flatRows)) {
+            std::uint32_t fill = packed;
+            if (!uniform) {
+                // One colour for the row: its value half-way along the span.
+                const Fixed4 middle = colour.At(ox + 0.5f * static_cast<float>(count - 1), oy) >> 16;
+                fill = Pack(static_cast<std::uint8_t>(middle[0]), static_cast<std::uint8_t>(middle[1]),
+                            static_cast<std::uint8_t>(middle[2]), static_cast<std::uint8_t>(middle[3]));
+            }
+            const auto alphaByte = static_cast<std::uint8_t>(fill >> 24);
+            if (!blend || alphaByte == 255) {
+                std::fill_n(reinterpret_cast<std::uint32_t*>(out), count, fill);
                 continue;
             }
-            const Lanes source = Load(reinterpret_cast<const std::uint8_t*>(std::array<std::uint32_t, 2>{packed, packed}.data()));
+            if (alphaByte == 0) continue;
+            const Lanes source = Load(reinterpret_cast<const std::uint8_t*>(std::array<std::uint32_t, 2>{fill, fill}.data()));
             const Lanes alpha = AlphaOf(source);
             const Lanes premultiplied = (source | kAlphaLanes) * alpha;
             const Lanes keep = kAll(255) - alpha;

@@ -534,7 +534,7 @@ void SceneRenderer::DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass
 void SceneRenderer::FlushRaster(Engine::Texture2D* texture, bool blended) {
     if (m_pendingClear) {
         // A backdrop that covers the view opaquely makes the clear a wasted pass over the canvas.
-        const std::optional<SDL_FRect> rect = texture == nullptr && !blended ? BatchRect() : std::nullopt;
+        const std::optional<SDL_FRect> rect = texture == nullptr && !blended ? BatchRect(false) : std::nullopt;
         const bool covers = rect && rect->x <= 0.0f && rect->y <= 0.0f &&
                             rect->x + rect->w >= static_cast<float>(m_viewWidth) &&
                             rect->y + rect->h >= static_cast<float>(m_viewHeight);
@@ -554,12 +554,12 @@ void SceneRenderer::FlushRaster(Engine::Texture2D* texture, bool blended) {
     m_rasterizer.DrawTriangles(m_batch, &source, blended);
 }
 
-std::optional<SDL_FRect> SceneRenderer::BatchRect() const {
+std::optional<SDL_FRect> SceneRenderer::BatchRect(bool oneColour) const {
     if (m_batch.size() != 6) return std::nullopt;
     const SDL_Color colour = m_batch[0].color;
     float x0 = m_batch[0].position.x, x1 = x0, y0 = m_batch[0].position.y, y1 = y0;
     for (const SDL_Vertex& v : m_batch) {
-        if (v.color.r != colour.r || v.color.g != colour.g || v.color.b != colour.b || v.color.a != colour.a) {
+        if (oneColour && (v.color.r != colour.r || v.color.g != colour.g || v.color.b != colour.b || v.color.a != colour.a)) {
             return std::nullopt;
         }
         x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);

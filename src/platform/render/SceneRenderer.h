@@ -143,8 +143,8 @@ private:
     bool BeginCanvas(SDL_Renderer* renderer);
     void DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass, bool raster);
     void FlushRaster(Engine::Texture2D* texture, bool blended);
-    // m_batch's rectangle when it is one screen-aligned quad of one colour.
-    std::optional<SDL_FRect> BatchRect() const;
+    // m_batch's rectangle when it is one screen-aligned quad (of one colour, if asked).
+    std::optional<SDL_FRect> BatchRect(bool oneColour = true) const;
     // Draws m_batch as one rectangle when it is a screen-aligned quad; false if it is not.
     bool DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, bool blended) const;
 

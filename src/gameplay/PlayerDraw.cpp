@@ -27,7 +27,6 @@ constexpr float kWashAfterglow = 1.0f;
 constexpr float kStickMinX = -3.3f;
 constexpr float kStickMaxX = 3.0f;
 constexpr float kStickTopBorder = 13.0f;
-constexpr float kStickTopRest = 14.0f;
 constexpr float kStickMinY = 1.0f;
 }  // namespace
 
@@ -50,9 +49,10 @@ void Player::CheckStickBorders() {
     Engine::Transform& transform = stick->GetTransform();
     Engine::Vector3 position = transform.Position();
     position.x = Engine::Mathf::Clamp(position.x, kStickMinX, kStickMaxX);
-    // Past the top border the stick goes to 14, above the border rather than onto it.
+    // Held on the top border. Sending it to 14 instead, above the border, kept it there for
+    // good: every later frame found it past 13 again, so no drag could bring it back.
     if (position.y > kStickTopBorder) {
-        position.y = kStickTopRest;
+        position.y = kStickTopBorder;
     } else if (position.y < kStickMinY) {
         position.y = kStickMinY;
     }

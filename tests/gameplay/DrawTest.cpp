@@ -125,7 +125,7 @@ protected:
     DrawTexture* m_picture = nullptr;
 };
 
-TEST_F(DrawTest, StickBordersClampXAndPutAStickPastThirteenAtFourteen) {
+TEST_F(DrawTest, StickBordersClampXAndYAndTheStickComesBackDownFromTheTop) {
     Player& player = Build(8, 8, 8.0f, 2, {0.0f, 5.0f, 0.0f});
     struct Case {
         Vector3 at;
@@ -134,9 +134,8 @@ TEST_F(DrawTest, StickBordersClampXAndPutAStickPastThirteenAtFourteen) {
     const std::vector<Case> cases = {
         {{0.0f, 5.0f, 1.0f}, {0.0f, 5.0f, 1.0f}},
         {{-4.0f, 13.0f, 0.0f}, {-3.3f, 13.0f, 0.0f}},  // 13 itself stays
-        {{5.0f, 13.01f, 2.0f}, {3.0f, 14.0f, 2.0f}},
-        {{0.0f, 13.9f, 0.0f}, {0.0f, 14.0f, 0.0f}},    // never resting between 13 and 14
-        {{0.0f, 20.0f, 0.0f}, {0.0f, 14.0f, 0.0f}},
+        {{5.0f, 13.01f, 2.0f}, {3.0f, 13.0f, 2.0f}},
+        {{0.0f, 20.0f, 0.0f}, {0.0f, 13.0f, 0.0f}},
         {{0.0f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f}},
     };
     for (const Case& c : cases) {
@@ -146,13 +145,13 @@ TEST_F(DrawTest, StickBordersClampXAndPutAStickPastThirteenAtFourteen) {
         EXPECT_TRUE(Vector3::Approximately(player.GetStickPos(), c.kept));
     }
 
-    // Dragged up past 13 it lands on 14, and a small pull down leaves it there.
+    // Dragged up past 13 it stops there, and a small pull down brings it back.
     Stick().SetPosition({0.0f, 12.9f, 0.0f});
     Frame({ScriptedInput::Down({500, 500})});
     Frame({Move({500, 530})});  // 30 px at speed 1: half a unit
-    EXPECT_FLOAT_EQ(Stick().Position().y, 14.0f);
+    EXPECT_FLOAT_EQ(Stick().Position().y, 13.0f);
     Frame({Move({500, 500})});
-    EXPECT_FLOAT_EQ(Stick().Position().y, 14.0f);
+    EXPECT_NEAR(Stick().Position().y, 12.5f, 1e-4f);
 }
 
 TEST_F(DrawTest, SmallPointerMovesAccumulateUntilTheyPassAFifthOfAPixel) {

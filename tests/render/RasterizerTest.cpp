@@ -204,6 +204,25 @@ TEST(Rasterizer, InterpolatesCornerColoursAcrossTheTriangle) {
     EXPECT_NEAR(inner.b, 68, 1);
 }
 
+TEST(Rasterizer, ColourThatChangesOnlyDownwardsFillsEachRowInOneColour) {
+    // A vertical gradient over the whole canvas, blended and not.
+    for (const bool blend : {false, true}) {
+        SCOPED_TRACE(blend ? "blended" : "written");
+        Canvas canvas;
+        const SDL_Color top{0, 0, 0, 255}, bottom{255, 128, 64, 255};
+        const std::array<SDL_Vertex, 6> quad{V(0, 0, top),  V(32, 0, top),     V(32, 32, bottom),
+                                             V(0, 0, top),  V(32, 32, bottom), V(0, 32, bottom)};
+        canvas.Raster().DrawTriangles(quad, nullptr, blend);
+        for (int y = 0; y < kSize; ++y) {
+            const SDL_Color first = canvas.At(0, y);
+            for (int x = 1; x < kSize; ++x) ASSERT_EQ(canvas.At(x, y).r, first.r) << x << "," << y;
+            // Row y's centre lies (y + 0.5) / 32 of the way down.
+            EXPECT_NEAR(first.r, 255.0f * (static_cast<float>(y) + 0.5f) / 32.0f, 1.0f) << y;
+            EXPECT_NEAR(first.g, 128.0f * (static_cast<float>(y) + 0.5f) / 32.0f, 1.0f) << y;
+        }
+    }
+}
+
 TEST(Rasterizer, SamplesTheNearestTexelTintedAndClampsOutsideCoordinates) {
     // 2x2: row 0 red, green; row 1 blue, clear.
     const std::array<std::uint8_t, 16> texels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 0};

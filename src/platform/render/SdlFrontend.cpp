@@ -111,6 +111,10 @@ bool SdlFrontend::Open(std::string& error) {
         error = std::string("SDL renderer: ") + SDL_GetError();
         return false;
     }
+    if (SDL_RendererInfo info; !m_options.offscreen && SDL_GetRendererInfo(m_renderer, &info) == 0) {
+        Engine::Debug::Log("Render: the window draws with SDL's '{}' renderer{}", info.name,
+                           (info.flags & SDL_RENDERER_SOFTWARE) != 0 ? ", the scene with our rasterizer" : "");
+    }
     m_view = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_options.viewWidth,
                                m_options.viewHeight);
     if (m_view == nullptr) {

@@ -29,6 +29,7 @@ void Player::UpdatePour() {
         return;
     }
     // The list itself never changes during play, so the reference outlives ActivateNextChapter.
+    const int chapterIndex = m_idx;
     const ChapterInfo& chapter = m_listChapters[static_cast<std::size_t>(m_idx)];
     const float dt = Engine::Time::DeltaTime();
     CustomUIManager* hud = CustomUIManager::instance.Get();
@@ -89,7 +90,10 @@ void Player::UpdatePour() {
         }
     }
 
-    if (held || m_idx >= static_cast<int>(m_listChapters.size())) {
+    // The finger-up step is this chapter's: once the trailing flow has ended it, the next
+    // chapter (or the level's end) runs its own. Carried on, it showed the tap hand through a
+    // following draw chapter.
+    if (held || m_idx != chapterIndex) {
         return;
     }
     m_needUpTouch = false;

@@ -173,6 +173,18 @@ TEST_F(PourTest, TheTrailingFlowCanEndTheChapterWithoutANewPress) {
     EXPECT_EQ(m_player->m_listChapters[0].m_sand->skinnedMeshRenderer->GetBlendShapeWeight(0), 10.0f);
 }
 
+TEST_F(PourTest, ATrailingFlowThatEndsThePourLeavesTheTapHandDownForADrawChapter) {
+    Build({{10, 40}, {100, 40}});
+    m_player->m_listChapters[1].m_state = Player::ChapterState::CS_DRAW;
+    Press();
+    m_runtime.RunFrames(60);
+    Release();
+    EXPECT_TRUE(m_hand->ActiveSelf());  // the finger is up during the trailing flow
+    m_runtime.RunFrames(30);
+    ASSERT_EQ(m_player->m_idx, 1);
+    EXPECT_FALSE(m_hand->ActiveSelf()) << "the tap hand belongs to pouring";
+}
+
 TEST_F(PourTest, TheFillStopsExactlyAtTheTargetAndTheNextChapterGoesOnFromThere) {
     // One layered body filled by both chapters; the mound lifts with the first chapter's speed.
     Player& player = Build({{30, 40}, {80, 90}}, true);

@@ -1,6 +1,8 @@
-// Writes the game's pictures into <assets>/pictures. The same build writes the same bytes.
+// Writes the game's pictures into <assets>/pictures and the HUD's icons into <assets>/ui.
+// The same build writes the same bytes.
 
 #include "tools/OutputFolder.h"
+#include "tools/pictures/IconBook.h"
 #include "tools/pictures/PictureBook.h"
 
 #include <CLI/CLI.hpp>
@@ -13,14 +15,16 @@
 
 int main(int argc, char** argv) {
     std::filesystem::path assets = SANDART_SOURCE_ASSETS_DIR;
-    CLI::App cli{"Generate the pictures the stick uncovers, and a small test pattern."};
-    cli.add_option("assets", assets, "Content folder; pictures go to its pictures/ folder")->capture_default_str();
+    CLI::App cli{"Generate the pictures the stick uncovers, a small test pattern and the HUD's icons."};
+    cli.add_option("assets", assets, "Content folder; pictures go to its pictures/ folder, icons to ui/")
+        ->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
 
-    const std::filesystem::path folder = assets / "pictures";
-    if (!Tools::MakeOutputFolder(folder)) return 1;
+    const std::filesystem::path pictures = assets / "pictures";
+    const std::filesystem::path icons = assets / "ui";
+    if (!Tools::MakeOutputFolder(pictures) || !Tools::MakeOutputFolder(icons)) return 1;
     int failures = 0;
-    auto write = [&](const std::string& name, const Engine::ImageData& image) {
+    auto write = [&](const std::filesystem::path& folder, const std::string& name, const Engine::ImageData& image) {
         const std::filesystem::path file = folder / (name + ".png");
         std::string error;
         if (Engine::ImageFile::WritePng(file, image, error)) {
@@ -32,8 +36,10 @@ int main(int argc, char** argv) {
     };
     std::uint32_t seed = 1;
     for (const Tools::Picture& picture : Tools::PictureBook::All()) {
-        write(picture.name, picture.painter.Paint(Tools::PictureBook::kSize, Tools::PictureBook::kSize, seed++));
+        write(pictures, picture.name,
+              picture.painter.Paint(Tools::PictureBook::kSize, Tools::PictureBook::kSize, seed++));
     }
-    write("test_8x8", Tools::PictureBook::TestPattern());
+    write(pictures, "test_8x8", Tools::PictureBook::TestPattern());
+    for (const Tools::Icon& icon : Tools::IconBook::All()) write(icons, icon.name, icon.painter.Paint());
     return failures == 0 ? 0 : 1;
 }

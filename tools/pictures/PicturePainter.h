@@ -27,14 +27,7 @@ public:
     static Engine::Color32 Darker(Engine::Color32 colour);
 
 private:
-    struct Layer {
-        Shape2D shape;
-        Engine::Color32 fill;
-        Engine::Color32 outline;
-        float outlineWidth;
-    };
-
-    std::vector<Layer> m_layers;
+    std::vector<ShapeLayer> m_layers;
 };
 
 }  // namespace Tools

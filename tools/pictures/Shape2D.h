@@ -3,6 +3,7 @@
 // run): negative inside, positive outside, roughly the distance to the edge. Distances make
 // even outlines: a band of fixed width inside the edge.
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Vector2.h"
 
 #include <functional>
@@ -41,6 +42,14 @@ public:
 
 private:
     Distance m_distance;
+};
+
+// One shape of a painting, back to front: its fill and a band of `outline` just inside its edge.
+struct ShapeLayer {
+    Shape2D shape;
+    Engine::Color32 fill;
+    Engine::Color32 outline;
+    float outlineWidth;
 };
 
 }  // namespace Tools

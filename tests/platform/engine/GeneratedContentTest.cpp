@@ -1,6 +1,7 @@
-// The generated meshes and pictures under assets/ (written by tools/, committed): they load,
-// have the blend shapes the game drives, fill to the heights their weights promise, and the
-// pictures are opaque shapes on a clear ground.
+// The generated meshes, pictures and icons under assets/ (written by tools/, committed): they
+// load, have the blend shapes the game drives, fill to the heights their weights promise, the
+// pictures are opaque shapes on a clear ground, and the icons have soft edges that filter
+// cleanly and read where the HUD shows them.
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/Runtime.h"
@@ -23,6 +24,15 @@ using Engine::Mesh;
 using Engine::Vector3;
 
 fs::path Assets() { return fs::path(SANDART_TEST_SOURCE_DIR).parent_path() / "assets"; }
+
+std::unique_ptr<Engine::Texture2D> LoadIcon(const std::string& name) {
+    std::string error;
+    std::unique_ptr<Engine::Texture2D> icon = Engine::Texture2D::LoadFromFile(Assets() / "ui" / (name + ".png"), error);
+    EXPECT_TRUE(icon) << error;
+    return icon;
+}
+
+float Luma(Engine::Color32 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 std::unique_ptr<Mesh> LoadMesh(const std::string& file) {
     std::string error;
@@ -157,6 +167,87 @@ TEST(GeneratedContent, PicturesAreOpaqueShapesOnAClearGround) {
         const auto inside = std::count_if(pixels.begin(), pixels.end(), [](Engine::Color32 p) { return p.a > 0; });
         EXPECT_GE(inside, 256 * 256 / 5);
     }
+}
+
+constexpr int kIconSize = 128;
+
+TEST(GeneratedContent, IconsFadeAtTheirEdgesAndFilterWithoutADarkFringe) {
+    for (const char* name : {"coin", "hand", "haptic", "haptic_panel"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<Engine::Texture2D> icon = LoadIcon(name);
+        ASSERT_TRUE(icon);
+        ASSERT_EQ(icon->Width(), kIconSize);
+        ASSERT_EQ(icon->Height(), kIconSize);
+        const auto pixels = icon->GetPixelData();
+        auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * kIconSize + x]; };
+        for (auto [x, y] : {std::pair{0, 0}, {kIconSize - 1, 0}, {0, kIconSize - 1}, {kIconSize - 1, kIconSize - 1}}) {
+            EXPECT_EQ(at(x, y).a, 0) << x << ", " << y;
+        }
+        const auto solid = std::count_if(pixels.begin(), pixels.end(), [](Engine::Color32 p) { return p.a >= 224; });
+        const auto soft =
+            std::count_if(pixels.begin(), pixels.end(), [](Engine::Color32 p) { return p.a > 0 && p.a < 255; });
+        EXPECT_GE(solid, kIconSize * kIconSize / 10);
+        EXPECT_GE(soft, 150) << "edges fade rather than step";
+        // A filter blends a clear pixel's colour into its drawn neighbour's; any other colour
+        // there (black, say) would ring the icon with a fringe.
+        int fringe = 0;
+        for (int y = 1; y + 1 < kIconSize; ++y) {
+            for (int x = 1; x + 1 < kIconSize; ++x) {
+                const Engine::Color32 clear = at(x, y);
+                if (clear.a != 0) continue;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const Engine::Color32 drawn = at(x + dx, y + dy);
+                    if (drawn.a < 128) continue;
+                    const int apart = std::max({std::abs(clear.r - drawn.r), std::abs(clear.g - drawn.g),
+                                                std::abs(clear.b - drawn.b)});
+                    if (apart > 48) ++fringe;
+                }
+            }
+        }
+        EXPECT_EQ(fringe, 0);
+    }
+}
+
+TEST(GeneratedContent, TutorialHandIsLightInsideADarkOutline) {
+    // It shows over pale backgrounds and over sand, so it needs both.
+    const std::unique_ptr<Engine::Texture2D> hand = LoadIcon("hand");
+    ASSERT_TRUE(hand);
+    int opaque = 0, light = 0, dark = 0;
+    for (Engine::Color32 p : hand->GetPixelData()) {
+        if (p.a < 255) continue;
+        ++opaque;
+        light += Luma(p) > 230.0f;
+        dark += Luma(p) < 100.0f;
+    }
+    EXPECT_GE(light, opaque / 3);
+    EXPECT_GE(dark, opaque / 6);
+}
+
+TEST(GeneratedContent, HapticOnFaceCoversThePhoneOnTheSwitchPanel) {
+    // The on face is drawn over the middle 90 of the panel's 140 HUD pixels; wherever the
+    // panel shows its faded phone, the on face must cover it, or the switch shows two phones.
+    const std::unique_ptr<Engine::Texture2D> panel = LoadIcon("haptic_panel");
+    const std::unique_ptr<Engine::Texture2D> on = LoadIcon("haptic");
+    ASSERT_TRUE(panel && on);
+    constexpr float kPanel = 140.0f, kOn = 90.0f;
+    // A panel pixel's column or row on the on face, through their places on the HUD.
+    auto onFace = [&](int i) {
+        const float hud = (i + 0.5f) * kPanel / kIconSize - (kPanel - kOn) / 2;
+        return static_cast<int>(std::floor(hud * kIconSize / kOn));
+    };
+    int phone = 0, covered = 0;
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
+            const Engine::Color32 p = panel->GetPixelData()[static_cast<std::size_t>(y) * kIconSize + x];
+            const int u = onFace(x), v = onFace(y);
+            if (u < 0 || v < 0 || u >= kIconSize || v >= kIconSize) continue;  // the panel's own border
+            if (p.a < 255 || Luma(p) > 200.0f) continue;
+            ++phone;
+            covered += on->GetPixelData()[static_cast<std::size_t>(v) * kIconSize + u].a >= 128;
+        }
+    }
+    ASSERT_GE(phone, 200) << "the panel shows a phone";
+    EXPECT_GE(covered, phone * 95 / 100);
 }
 
 TEST(GeneratedContent, TestPatternGivesEachPixelsPlaceFromTheLowerLeft) {

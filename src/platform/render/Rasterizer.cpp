@@ -275,6 +275,7 @@ void Rasterizer::Begin(const RasterTarget& target) {
     m_target = target;
     m_commands.clear();
     m_vertices.clear();
+    m_rows.clear();
 }
 
 void Rasterizer::Clear(SDL_Color colour) {
@@ -288,6 +289,15 @@ void Rasterizer::DrawTriangles(std::span<const SDL_Vertex> vertices, const Raste
     Command command{.first = m_vertices.size(), .count = vertices.size() / 3 * 3, .blend = blend};
     if (texture != nullptr) command.texture = *texture, command.textured = true;
     m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(command.count));
+    for (std::size_t i = 0; i < command.count; i += 3) {
+        const float y0 = vertices[i].position.y, y1 = vertices[i + 1].position.y, y2 = vertices[i + 2].position.y;
+        const float top = std::min({y0, y1, y2}), bottom = std::max({y0, y1, y2});
+        // Not a number in either leaves the range empty; FillTriangle drops the rest.
+        const auto row = [this](float y) {
+            return static_cast<int>(std::clamp(y, -1.0f, static_cast<float>(m_target.height) + 1.0f));
+        };
+        m_rows.push_back(top <= bottom ? std::array<int, 2>{row(top) - 1, row(bottom) + 1} : std::array<int, 2>{1, 0});
+    }
     m_commands.push_back(command);
 }
 
@@ -300,6 +310,7 @@ void Rasterizer::Finish() {
     m_workers.Run(bands, [this, bandRows](int band) { RunBand(band, bandRows); });
     m_commands.clear();
     m_vertices.clear();
+    m_rows.clear();
 }
 
 void Rasterizer::RunBand(int band, int bandRows) const {
@@ -316,6 +327,8 @@ void Rasterizer::RunBand(int band, int bandRows) const {
         }
         const RasterTexture* texture = command.textured ? &command.texture : nullptr;
         for (std::size_t i = command.first; i < command.first + command.count; i += 3) {
+            const std::array<int, 2>& rows = m_rows[i / 3];
+            if (rows[1] < first || rows[0] >= end) continue;
             FillTriangle(m_target, first, end, m_vertices[i], m_vertices[i + 1], m_vertices[i + 2], texture, command.blend);
         }
     }

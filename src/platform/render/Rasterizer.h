@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -79,6 +80,9 @@ private:
     RasterTarget m_target;
     std::vector<Command> m_commands;
     std::vector<SDL_Vertex> m_vertices;
+    // Per kept triangle: the first and last row its bounding box touches, so that a band
+    // passes over the triangles outside it without setting them up.
+    std::vector<std::array<int, 2>> m_rows;
     WorkerPool m_workers;
 };
 

@@ -61,6 +61,11 @@ bool IsUnlit(std::string_view shader) {
 // A frame at the screen's edges, placed in screen space from its mesh (see AddVignette).
 bool IsVignette(std::string_view shader) { return shader.ends_with("Vignette"); }
 
+bool Clears(const Engine::Camera& camera) {
+    const Engine::CameraClearFlags flags = camera.ClearFlags();
+    return flags == Engine::CameraClearFlags::SolidColor || flags == Engine::CameraClearFlags::Skybox;
+}
+
 bool Visible(const Engine::Component& component, int cullingMask) {
     return component.IsActiveAndEnabled() && !component.IsDestroying() &&
            (cullingMask & (1 << component.GetGameObject().Layer())) != 0;
@@ -95,8 +100,7 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
     background.a = 255;
     if (raster) {
         m_pendingClear = background;  // done by the first batch, unless it covers the view
-    } else if (const Engine::CameraClearFlags flags = camera->ClearFlags();
-               flags == Engine::CameraClearFlags::SolidColor || flags == Engine::CameraClearFlags::Skybox) {
+    } else if (Clears(*camera)) {
         SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
         SDL_RenderClear(renderer);
     }
@@ -126,10 +130,14 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
+bool SceneRenderer::CoversView() {
+    const Engine::Camera* camera = Engine::Runtime::HasCurrent() ? Engine::Camera::Main() : nullptr;
+    return camera != nullptr && Clears(*camera);
+}
+
 bool SceneRenderer::UseRaster(SDL_Renderer* renderer, const Engine::Camera& camera) const {
     // The canvas replaces what is under it: a camera that keeps the picture below draws by geometry.
-    const Engine::CameraClearFlags flags = camera.ClearFlags();
-    if (flags != Engine::CameraClearFlags::SolidColor && flags != Engine::CameraClearFlags::Skybox) return false;
+    if (!Clears(camera)) return false;
     if (m_fill != Fill::Auto) return m_fill == Fill::Raster;
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

@@ -81,6 +81,9 @@ public:
     // Fills the current render target (viewWidth x viewHeight pixels) with the main camera's
     // view, its aspect taken from the view size. Without a camera it draws nothing.
     void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight);
+    // True when Draw will set every pixel of the view (the main camera clears it), so the
+    // caller need not clear it first.
+    static bool CoversView();
     // Frees the SDL textures and baked meshes; the next Draw makes them again.
     void ReleaseTextures();
     void SetFill(Fill fill) { m_fill = fill; }

@@ -247,8 +247,11 @@ void SdlFrontend::RenderFrame() {
 }
 
 void SdlFrontend::DrawView() {
-    SDL_SetRenderDrawColor(m_renderer, kClearColour.r, kClearColour.g, kClearColour.b, kClearColour.a);
-    SDL_RenderClear(m_renderer);
+    // A clearing camera sets every pixel: clearing first would be a wasted pass over the view.
+    if (!SceneRenderer::CoversView()) {
+        SDL_SetRenderDrawColor(m_renderer, kClearColour.r, kClearColour.g, kClearColour.b, kClearColour.a);
+        SDL_RenderClear(m_renderer);
+    }
     m_scene->Draw(m_renderer, m_options.viewWidth, m_options.viewHeight);
     m_ui->Draw(m_renderer, m_options.viewWidth, m_options.viewHeight);
 }

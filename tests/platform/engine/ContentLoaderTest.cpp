@@ -12,6 +12,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/TestCatalogue.h"
 #include "platform/engine/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -385,32 +386,13 @@ TEST(ContentLoader, ConfigAssetIsNamedAfterItsFile) {
     EXPECT_EQ(dynamic_cast<Config*>(again.value.get())->m_prices, config->m_prices);
 }
 
-// A catalogue stand-in: assets by GUID, and GUIDs back for the writer.
-class Catalogue : public Engine::AssetResolver {
-public:
-    std::unordered_map<std::string, Engine::Object*> assets;
-
-    Engine::Object* Resolve(std::string_view guid, std::string& error) override {
-        auto it = assets.find(std::string(guid));
-        if (it != assets.end()) return it->second;
-        error = "the catalogue has no such asset";
-        return nullptr;
-    }
-    std::string GuidOf(const Engine::Object& asset) const override {
-        for (const auto& [guid, object] : assets) {
-            if (object == &asset) return guid;
-        }
-        return {};
-    }
-};
-
 TEST(ContentLoader, GuidReferencesGoThroughTheResolver) {
     const std::string configGuid = "00000000000000000000000000000001";
     const std::string jarGuid = "00000000000000000000000000000002";
     auto config = ContentLoader().ReadAsset(R"({"schema": 1, "kind": "asset", "type": "ContentTestConfig"})", "c.json");
     auto jar = ContentLoader().ReadPrefab(kJar, "jar.json");
     ASSERT_TRUE(config.ok && jar.ok);
-    Catalogue catalogue;
+    Engine::TestCatalogue catalogue;
     catalogue.assets = {{configGuid, config.value.get()}, {jarGuid, jar.value.get()}};
 
     ContentLoader loader(&catalogue);

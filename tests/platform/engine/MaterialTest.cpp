@@ -11,6 +11,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/TestCatalogue.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/Transform.h"
 
@@ -73,31 +74,13 @@ TEST(Material, PropertyTableByNameOrId) {
     EXPECT_FALSE(material.IsKeywordEnabled("_WET"));
 }
 
-class Catalogue : public Engine::AssetResolver {
-public:
-    std::unordered_map<std::string, Engine::Object*> assets;
-
-    Engine::Object* Resolve(std::string_view guid, std::string& error) override {
-        auto it = assets.find(std::string(guid));
-        if (it != assets.end()) return it->second;
-        error = "no such asset";
-        return nullptr;
-    }
-    std::string GuidOf(const Engine::Object& asset) const override {
-        for (const auto& [guid, object] : assets) {
-            if (object == &asset) return guid;
-        }
-        return {};
-    }
-};
-
 constexpr const char* kPictureGuid = "0123456789abcdef0123456789abcdef";
 constexpr const char* kMaterialGuid = "fedcba9876543210fedcba9876543210";
 constexpr const char* kMeshGuid = "00112233445566778899aabbccddeeff";
 
 TEST(Material, LoadsAsAContentAsset) {
     Texture2D picture(4, 4);
-    Catalogue catalogue;
+    Engine::TestCatalogue catalogue;
     catalogue.assets[kPictureGuid] = &picture;
     const std::string json = std::string(R"({"schema": 1, "kind": "asset", "type": "Material", "name": "Sand",
         "fields": {"m_shader": "Sand/Grain", "m_color": "#FF800080", "m_renderQueue": 3000,
@@ -161,7 +144,7 @@ TEST(Renderer, ContentAuthorsRenderersAndCopiesShareMaterialsButNotWeights) {
     mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     mesh.AddBlendShapeFrame("Fill", 100, std::vector<Engine::Vector3>(3, {0, 1, 0}));
     mesh.AddBlendShapeFrame("Tilt", 100, std::vector<Engine::Vector3>(3, {1, 0, 0}));
-    Catalogue catalogue;
+    Engine::TestCatalogue catalogue;
     catalogue.assets[kMaterialGuid] = &sand;
     catalogue.assets[kMeshGuid] = &mesh;
     const std::string json = std::string(R"({"schema": 1, "kind": "prefab", "root": {"name": "Vessel",

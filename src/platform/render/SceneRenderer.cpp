@@ -228,6 +228,14 @@ void SceneRenderer::Gather() {
     }
 }
 
+SDL_FPoint SceneRenderer::ToScreen(const Engine::Vector3& view) const {
+    const Engine::Vector4 clip = m_projection * Engine::Vector4(view, 1.0f);
+    const float w = clip.w != 0.0f ? clip.w : 1e-6f;
+    // Engine screens run y up, SDL's y down: the one flip.
+    return {(clip.x / w + 1.0f) * 0.5f * static_cast<float>(m_viewWidth),
+            (1.0f - clip.y / w) * 0.5f * static_cast<float>(m_viewHeight)};
+}
+
 const Engine::Mesh* SceneRenderer::BakedMesh(Engine::SkinnedMeshRenderer& renderer) {
     Engine::Mesh* source = renderer.SharedMesh();
     if (source == nullptr) return nullptr;
@@ -275,11 +283,7 @@ void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& l
         Projected& p = m_projected[i];
         p.view = localToView.MultiplyPoint3x4(vertices[i]);
         p.depth = -p.view.z;
-        const Engine::Vector4 clip = m_projection * Engine::Vector4(p.view, 1.0f);
-        const float w = clip.w != 0.0f ? clip.w : 1e-6f;
-        // Engine screens run y up, SDL's y down: the one flip.
-        p.point = {(clip.x / w + 1.0f) * 0.5f * static_cast<float>(m_viewWidth),
-                   (1.0f - clip.y / w) * 0.5f * static_cast<float>(m_viewHeight)};
+        p.point = ToScreen(p.view);
         p.lambert = hasNormals ? Engine::Vector3::Dot(localToWorld.MultiplyVector(normals[i]).Normalized(),
                                                       kLightDirection)
                                : 0.0f;
@@ -434,11 +438,7 @@ void SceneRenderer::AddSprite(const Engine::SpriteRenderer& renderer) {
         const Engine::Vector3 view = localToView.MultiplyPoint3x4(cornersLocal[k]);
         const float d = -view.z;
         if (d < m_near || d > m_far) return;
-        const Engine::Vector4 clip = m_projection * Engine::Vector4(view, 1.0f);
-        corners[k] = {{(clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(m_viewWidth),
-                       (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(m_viewHeight)},
-                      color,
-                      uvs[k]};
+        corners[k] = {ToScreen(view), color, uvs[k]};
         depth += d * 0.25f;
     }
     const bool transparent = renderer.Color().a < 1.0f;
@@ -466,9 +466,7 @@ void SceneRenderer::AddParticles(const Engine::ParticleSystem& system) {
         const Engine::Vector3 view = toView.MultiplyPoint3x4(particle.position);
         const float depth = -view.z;
         if (depth < m_near || depth > m_far) continue;
-        const Engine::Vector4 clip = m_projection * Engine::Vector4(view, 1.0f);
-        const SDL_FPoint centre{(clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(m_viewWidth),
-                                (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(m_viewHeight)};
+        const SDL_FPoint centre = ToScreen(view);
         const float scale = m_orthographic ? m_pixelsPerUnitAtOne : m_pixelsPerUnitAtOne / depth;
         const float radius = std::max(0.5f * particle.size * scale, kMinParticleRadius);
         if (centre.x + radius < 0.0f || centre.x - radius > static_cast<float>(m_viewWidth) ||

@@ -130,6 +130,8 @@ private:
     };
 
     void SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight);
+    // A view-space point in view pixels, y down.
+    SDL_FPoint ToScreen(const Engine::Vector3& view) const;
     void Gather();
     void AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& localToWorld,
                  const std::vector<Engine::Handle<Engine::Material>>& materials);

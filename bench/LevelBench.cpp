@@ -5,14 +5,14 @@
 // loads, as a returning player's would be. Only the frames are timed; the scene load and the
 // clean-up are not. "game_s_per_wall_s" is game time over wall time; the goal is 2000 or more.
 #include "gameplay/Autoplay.h"
-#include "gameplay/GameComposition.h"
+#include "gameplay/standins/GameComposition.h"
 #include "gameplay/standins/GameStateStandIn.h"
 #include "gameplay/standins/User.h"
 #include "platform/assets/AddressableLoader.h"
-#include "platform/engine/ContentLoader.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Runtime.h"
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/data/PlayerPrefs.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Cost of the preference store: a set is a committed write, a get reads the cache.
-#include "platform/engine/Debug.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/data/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

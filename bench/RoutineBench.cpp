@@ -1,10 +1,10 @@
 // Cost of resuming routines: N routines, each waiting for the next frame in a loop.
 // "per_resume" is the frame time divided by N.
-#include "platform/engine/Component.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Runtime.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Routine.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <benchmark/benchmark.h>
 

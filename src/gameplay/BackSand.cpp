@@ -1,8 +1,8 @@
 #include "gameplay/BackSand.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Time.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>

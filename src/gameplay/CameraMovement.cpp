@@ -1,10 +1,10 @@
 #include "gameplay/CameraMovement.h"
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/graphics/Camera.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/scene/Time.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Placeholder level root for levels without their own root behaviour.
 
-#include "gameplay/LevelInfo.h"
+#include "meta/game_core/LevelInfo.h"
 
 class CustomLevel : public LevelInfo {};

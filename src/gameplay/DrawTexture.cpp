@@ -2,14 +2,14 @@
 
 #include "gameplay/CameraMovement.h"
 #include "gameplay/Player.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/math/Mathf.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/graphics/SpriteRenderer.h"
+#include "platform/engine/scene/Time.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>

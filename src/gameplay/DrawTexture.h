@@ -14,14 +14,14 @@
 // counts hold as long as this component is the only writer of its texture's alpha while it
 // lives. Main thread only.
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/Texture2D.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
+#include "platform/engine/graphics/Camera.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Object.h"
+#include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Vector2.h"
+#include "platform/engine/math/Vector3.h"
 
 #include <cstdint>
 #include <deque>

@@ -3,9 +3,9 @@
 // button, ends it when the player leaves the end screen, and resets the scene when the game
 // state machine reports the level over. Main thread only.
 
-#include "gameplay/IAnalytics.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "core/analytics/IAnalytics.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Object.h"
 #include "platform/rx/Subscription.h"
 
 #include <memory>

@@ -4,11 +4,11 @@
 // updates live in PlayerPour.cpp and PlayerDraw.cpp; the fields are public so those parts
 // and the level templates can reach them.
 
-#include "gameplay/LevelInfo.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Vector3.h"
+#include "meta/game_core/LevelInfo.h"
+#include "platform/engine/scene/Object.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/scene/Routine.h"
+#include "platform/engine/math/Vector3.h"
 #include "platform/rx/Subscription.h"
 
 #include <cstdint>

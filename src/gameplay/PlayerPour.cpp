@@ -6,9 +6,9 @@
 #include "gameplay/BlandShape.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/graphics/ParticleSystem.h"
+#include "platform/engine/scene/Time.h"
 #include "platform/sdk/Haptics.h"
 
 namespace {

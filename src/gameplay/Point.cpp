@@ -1,9 +1,9 @@
 #include "gameplay/Point.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/math/Mathf.h"
+#include "platform/engine/scene/Random.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

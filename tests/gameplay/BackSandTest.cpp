@@ -2,11 +2,11 @@
 // and sinks in the physics step.
 #include "gameplay/BackSand.h"
 #include "gameplay/BlandShape.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/SkinnedMeshRenderer.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/graphics/Mesh.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/graphics/SkinnedMeshRenderer.h"
+#include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
 

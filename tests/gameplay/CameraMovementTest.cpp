@@ -1,10 +1,10 @@
 // The camera rig's easing in the physics step: legs, the stop rule and the easing rate.
 #include "gameplay/CameraMovement.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Time.h"
+#include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
 

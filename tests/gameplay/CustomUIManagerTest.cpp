@@ -3,9 +3,9 @@
 #include "LevelScene.h"
 
 #include "gameplay/PrefsKeys.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/AnimatorController.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/animation/AnimatorController.h"
+#include "platform/engine/data/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 

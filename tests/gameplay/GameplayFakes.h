@@ -2,13 +2,13 @@
 // Recorders standing in for the services the level scene talks to, a pointer that plays one
 // batch of events per frame, a trace recorder, and a fresh preference store per test.
 
-#include "gameplay/IAds.h"
-#include "gameplay/IAnalytics.h"
-#include "gameplay/IGameState.h"
-#include "gameplay/ILevelResult.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Trace.h"
+#include "core/ads/IAds.h"
+#include "core/analytics/IAnalytics.h"
+#include "meta/game_core/IGameState.h"
+#include "meta/game_core/ILevelResult.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/data/Trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/engine/Application.h"
-#include "platform/engine/ImageFile.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Runtime.h"
+#include "platform/engine/scene/Application.h"
+#include "platform/engine/graphics/ImageFile.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/render/SdlFrontend.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // one walk round a closed profile gives a mesh whose triangles all face out of the solid.
 // Each point may carry one offset per blend shape; the offsets turn with the point.
 
-#include "platform/engine/Mesh.h"
-#include "platform/engine/Vector2.h"
+#include "platform/engine/graphics/Mesh.h"
+#include "platform/engine/math/Vector2.h"
 
 #include <memory>
 #include <string>

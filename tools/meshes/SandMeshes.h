@@ -7,7 +7,7 @@
 // raise it: shape k lifts the top from k/N to (k+1)/N of the band, so weights 100 on shapes
 // 0..k-1 and w on shape k put a flat top at (k + w/100)/N, its edge along the inner wall.
 
-#include "platform/engine/Mesh.h"
+#include "platform/engine/graphics/Mesh.h"
 
 #include <memory>
 #include <string>

@@ -12,8 +12,8 @@
 // has one) and "result". Main thread only; the closing hook needs a current runtime (without
 // one, interstitials close at once).
 
-#include "gameplay/IAds.h"
-#include "platform/engine/Runtime.h"
+#include "core/ads/IAds.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "gameplay/standins/AnalyticsStandIn.h"
 
-#include "platform/engine/Trace.h"
+#include "platform/engine/data/Trace.h"
 
 #include <cstdint>
 

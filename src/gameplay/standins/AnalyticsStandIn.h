@@ -9,7 +9,7 @@
 // the caller's parameters; a name the caller already set keeps the caller's value (the event
 // refuses the duplicate, with an error in the log).
 
-#include "gameplay/IAnalytics.h"
+#include "core/analytics/IAnalytics.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "gameplay/standins/GameStateStandIn.h"
 
-#include "gameplay/LevelDriver.h"
+#include "gameplay/standins/LevelDriver.h"
 #include "gameplay/standins/User.h"
-#include "platform/engine/Trace.h"
+#include "platform/engine/data/Trace.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 // there is one). OnLevelRestart() and OnLevelFail() only raise their events. Every raising
 // operation is written to the trace as "game_state" with "event".
 
-#include "gameplay/IGameState.h"
-#include "gameplay/ILevelResult.h"
+#include "meta/game_core/IGameState.h"
+#include "meta/game_core/ILevelResult.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "gameplay/standins/User.h"
 
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/data/PlayerPrefs.h"
 
 User::User(int currentLevelIndex) : CurrentLevelIndex(currentLevelIndex) {}
 

@@ -1,13 +1,13 @@
 #include "platform/assets/AddressableLoader.h"
 
 #include "platform/assets/BackgroundReader.h"
-#include "platform/engine/ContentLoader.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ObjectCopier.h"
-#include "platform/engine/Prefab.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/content/Prefab.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cxxabi.h>

@@ -35,8 +35,8 @@
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/AsyncOperationHandle.h"
 #include "platform/assets/Catalog.h"
-#include "platform/engine/AssetResolver.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/content/AssetResolver.h"
+#include "platform/engine/scene/Scene.h"
 
 #include <filesystem>
 #include <functional>

@@ -7,7 +7,7 @@
 //   static const bool registered = Assets::RegisterDecoder(AssetType::Texture, std::make_shared<PngDecoder>());
 
 #include "platform/assets/Catalog.h"
-#include "platform/engine/ContentLoader.h"
+#include "platform/engine/content/ContentLoader.h"
 
 #include <any>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/assets/BackgroundReader.h"
 
-#include "platform/engine/ContentLoader.h"
+#include "platform/engine/content/ContentLoader.h"
 
 #include <utility>
 

@@ -3,10 +3,10 @@
 #include "platform/assets/AssetDecoder.h"
 #include "platform/assets/BackgroundReader.h"
 #include "platform/assets/Catalog.h"
-#include "platform/engine/AssetResolver.h"
-#include "platform/engine/ContentLoader.h"
-#include "platform/engine/ContentValidator.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/content/AssetResolver.h"
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/content/ContentValidator.h"
+#include "platform/engine/scene/Object.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,11 +6,11 @@
 //            the texture is held by the catalogue while the sprite refers to it
 
 #include "platform/assets/AssetDecoder.h"
-#include "platform/engine/ContentLoader.h"
-#include "platform/engine/ImageFile.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/graphics/ImageFile.h"
+#include "platform/engine/graphics/Mesh.h"
+#include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/graphics/Texture2D.h"
 
 #include <filesystem>
 #include <span>

@@ -1,8 +1,8 @@
 #include "platform/di/Container.h"
 
-#include "platform/engine/ObjectCopier.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Transform.h"
 
 #include <algorithm>
 

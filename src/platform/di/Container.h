@@ -53,8 +53,8 @@
 
 #include "platform/di/IInitializable.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "platform/di/Context.h"
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace DI {

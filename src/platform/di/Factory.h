@@ -18,7 +18,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/data/Debug.h"
 
 #include <functional>
 #include <memory>

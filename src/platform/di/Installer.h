@@ -6,8 +6,8 @@
 // installs into before calling InstallBindings, so an installer may read services bound by
 // parent containers or by earlier installers. Main thread only.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/ScriptableObject.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/ScriptableObject.h"
 
 namespace DI {
 

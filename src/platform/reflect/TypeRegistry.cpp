@@ -1,6 +1,6 @@
 #include "platform/reflect/TypeRegistry.h"
 
-#include "platform/engine/Object.h"
+#include "platform/engine/scene/Object.h"
 
 #include <cstdio>
 #include <typeinfo>

@@ -5,13 +5,13 @@
 // for persisted records also shared pointers to registered classes (polymorphic),
 // optionals, maps keyed by string, and dates.
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
-#include "platform/engine/Vector4.h"
-#include "platform/engine/DateTime.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/scene/Object.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector2.h"
+#include "platform/engine/math/Vector3.h"
+#include "platform/engine/math/Vector4.h"
+#include "platform/engine/math/DateTime.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Screenshots of the view: which frames to keep, and reading the render target into a PNG
 // file named after the frame (frame_000123.png).
 
-#include "platform/engine/ImageFile.h"
+#include "platform/engine/graphics/ImageFile.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "platform/render/SdlFrontend.h"
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/scene/Application.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/Time.h"
 
 #include <SDL_ttf.h>
 

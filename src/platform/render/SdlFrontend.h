@@ -4,9 +4,9 @@
 // letterboxed into the window, the pointer and keys for the engine, frame pacing and
 // screenshots. It draws in the runtime's Render frame step.
 
-#include "platform/engine/Input.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Vector2.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/math/Vector2.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"

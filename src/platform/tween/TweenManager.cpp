@@ -1,6 +1,6 @@
 #include "platform/tween/TweenManager.h"
 
-#include "platform/engine/Time.h"
+#include "platform/engine/scene/Time.h"
 
 #include <algorithm>
 #include <utility>

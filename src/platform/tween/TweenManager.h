@@ -2,7 +2,7 @@
 // The tweens of one runtime, advanced by its Tween frame hook (after LateUpdate and the
 // animators, before rendering). Made on first use and ended with its runtime. Main thread only.
 
-#include "platform/engine/Runtime.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/tween/Tweener.h"
 
 #include <cstddef>

@@ -3,12 +3,12 @@
 // stand-in composition, a fresh or given data folder, and either the scene's own levels or
 // level templates written by the test. Everything the run traces is kept.
 
-#include "gameplay/GameComposition.h"
+#include "gameplay/standins/GameComposition.h"
 #include "platform/assets/AddressableLoader.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Prefab.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Trace.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/content/Prefab.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/data/Trace.h"
 #include "platform/rx/Subscription.h"
 
 #include <cstdint>

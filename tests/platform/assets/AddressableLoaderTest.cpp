@@ -5,14 +5,14 @@
 
 #include "TempAssets.h"
 #include "platform/assets/TextAsset.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Prefab.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/ScriptableObject.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/content/Prefab.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/ScriptableObject.h"
+#include "platform/engine/scene/Time.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>

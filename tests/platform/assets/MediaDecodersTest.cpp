@@ -3,11 +3,11 @@
 #include "platform/assets/ContentCheck.h"
 
 #include "TempAssets.h"
-#include "platform/engine/ImageFile.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/graphics/ImageFile.h"
+#include "platform/engine/graphics/Mesh.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/graphics/Texture2D.h"
 
 #include <gtest/gtest.h>
 

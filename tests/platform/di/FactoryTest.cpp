@@ -2,11 +2,11 @@
 #include "platform/di/Factory.h"
 
 #include "platform/di/Container.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>

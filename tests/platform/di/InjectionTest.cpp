@@ -1,10 +1,10 @@
 // Member, property, handle and method injection into registered types and object hierarchies.
 #include "platform/di/Container.h"
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>

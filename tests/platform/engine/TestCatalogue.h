@@ -2,8 +2,8 @@
 // An asset resolver over a map from GUID to object, for tests of content that names assets
 // by GUID.
 
-#include "platform/engine/AssetResolver.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/content/AssetResolver.h"
+#include "platform/engine/scene/Object.h"
 
 #include <string>
 #include <string_view>

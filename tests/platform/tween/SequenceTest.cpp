@@ -2,11 +2,11 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Time.h"
+#include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/engine/ui/Canvas.h"
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/Application.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -13,8 +13,8 @@
 // Main thread only. An enabled root canvas lays out its tree in the AfterInput step of each
 // frame (picking up screen and scaler changes); ForceUpdateCanvases() does it at once.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Runtime.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Runtime.h"
 
 namespace Engine::UI {
 

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/CanvasGroup.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Engine::UI {

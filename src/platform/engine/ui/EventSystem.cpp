@@ -1,8 +1,8 @@
 #include "platform/engine/ui/EventSystem.h"
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Runtime.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/reflect/TypeRegistry.h"
 

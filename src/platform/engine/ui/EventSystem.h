@@ -12,7 +12,7 @@
 //
 // The current event system is the first enabled one; others do nothing (with a warning).
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/PointerEventData.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // nested canvas with its own enabled raycaster are that raycaster's. World-space canvases
 // report nothing (they would need a camera). Main thread only.
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/PointerEventData.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/RectTransform.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/reflect/TypeRegistry.h"
 

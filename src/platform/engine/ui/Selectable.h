@@ -4,7 +4,7 @@
 // interactable: m_interactable, enabled on an active object, and no enabled CanvasGroup above
 // it says otherwise. Main thread only.
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/PointerEventData.h"
 
 namespace Engine::UI {

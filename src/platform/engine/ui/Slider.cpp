@@ -1,6 +1,6 @@
 #include "platform/engine/ui/Slider.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -7,7 +7,7 @@
 // A changed value raises OnValueChanged() with it. Pointer dragging is not supported: the
 // game sets the value. Main thread only.
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UIEvent.h"
 

@@ -1,7 +1,7 @@
 #include "platform/engine/ui/UIEvent.h"
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
 
 namespace Engine::UI {
 

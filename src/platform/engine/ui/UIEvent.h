@@ -14,8 +14,8 @@
 // Listeners are called in the order they were added, over a snapshot: one may remove itself
 // or another during the call. A listener added during the call hears the next one.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/rx/Subject.h"
 #include "platform/rx/Subscription.h"

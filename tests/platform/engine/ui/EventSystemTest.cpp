@@ -2,8 +2,8 @@
 // calls in the frame of the release; anything else clicks nothing; toggles flip.
 #include "UiTestSupport.h"
 
-#include "platform/engine/ObjectCopier.h"
-#include "platform/engine/Prefab.h"
+#include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/content/Prefab.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"

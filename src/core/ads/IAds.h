@@ -1,0 +1,38 @@
+#pragma once
+// The ad service as the level scene sees it. Main thread only.
+
+#include "core/utils/Event.h"
+
+#include <functional>
+#include <string>
+
+namespace Zarvo::Core::Ads {
+
+class IAds {
+public:
+    virtual ~IAds() = default;
+
+    virtual EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() = 0;  // available or not
+    virtual EventSource<>& EventOnRewardedVideoAdShowFailed() = 0;
+    virtual EventSource<>& EventOnRewardedVideoAdStartedEvent() = 0;
+    virtual EventSource<>& EventOnRewardedVideoAdRewardedEvent() = 0;
+    virtual EventSource<>& EventOnRewardedVideoAdClickedEvent() = 0;
+    virtual EventSource<>& EventOnInterstitialAdClickedEvent() = 0;
+    virtual EventSource<>& EventOnInterstitialAdClosedEvent() = 0;
+    virtual EventSource<>& EventOnBannerAdClickedEvent() = 0;
+
+    virtual bool IsRewardedVideoAvailable() const = 0;
+    // Whether an interstitial could be shown now.
+    virtual bool IsInterstitialAvailable() const = 0;
+
+    virtual void TryShowRewardedVideo(std::function<void()> onClosed, std::function<void()> onFinished,
+                                      std::function<void()> onFinishedSuccess,
+                                      std::function<void(const std::string&)> onError, const std::string& placement) = 0;
+    // True when an interstitial was shown.
+    virtual bool ShowInterstitial(const std::string& placement) = 0;
+    virtual void DisplayBanner() = 0;
+    virtual void HideBanner() = 0;
+    virtual void ClearInterstitialTimer() = 0;
+};
+
+}  // namespace Zarvo::Core::Ads

@@ -1,9 +1,0 @@
-#pragma once
-// Base of the configuration data a level may be given by the level loader.
-
-#include "platform/engine/ScriptableObject.h"
-
-class LevelConfig : public Engine::ScriptableObject {
-public:
-    LevelConfig() = default;
-};

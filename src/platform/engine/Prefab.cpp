@@ -1,9 +1,0 @@
-#include "platform/engine/Prefab.h"
-
-namespace Engine {
-
-Prefab::Prefab(std::unique_ptr<GameObject> root) : m_root(std::move(root)) { SetName(m_root->Name()); }
-
-Prefab::~Prefab() = default;
-
-}  // namespace Engine

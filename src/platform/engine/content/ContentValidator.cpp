@@ -1,0 +1,57 @@
+#include "platform/engine/content/ContentValidator.h"
+
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/scene/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <system_error>
+
+namespace Engine {
+
+std::vector<std::string> ContentValidator::ValidateAll(const std::filesystem::path& assetsDir, AssetResolver* resolver) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> problems;
+    std::error_code ec;
+    if (!fs::is_directory(assetsDir, ec)) {
+        problems.push_back(assetsDir.generic_string() + ": not a folder");
+        return problems;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(assetsDir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    if (ec) problems.push_back(assetsDir.generic_string() + ": can't be listed: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    const ContentLoader loader(resolver);
+    for (const fs::path& file : files) {
+        const std::string display = ContentLoader::DisplayName(assetsDir, file);
+        std::string text;
+        std::string error;
+        if (!ContentLoader::ReadFile(file, display, text, error)) {
+            problems.push_back(error);
+            continue;
+        }
+        auto doc = nlohmann::json::parse(text, nullptr, false);
+        std::vector<std::string> errors;
+        if (doc.is_discarded()) {
+            errors = loader.ReadPrefabOrAsset(text, display).errors;  // says where it stops parsing
+        } else {
+            auto kind = doc.is_object() ? doc.find("kind") : doc.end();
+            if (kind == doc.end() || !kind->is_string()) continue;
+            if (*kind == "scene") {
+                Scene scratch(display, -1);
+                errors = loader.ReadScene(text, display, scratch).errors;
+            } else if (*kind == "prefab" || *kind == "asset") {
+                errors = loader.ReadPrefabOrAsset(text, display).errors;
+            }
+        }
+        problems.insert(problems.end(), errors.begin(), errors.end());
+    }
+    return problems;
+}
+
+}  // namespace Engine

@@ -1,0 +1,56 @@
+#include "platform/engine/data/PlayerPrefs.h"
+
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/data/PreferenceStore.h"
+#include "platform/engine/scene/Runtime.h"
+
+namespace Engine {
+namespace {
+
+PreferenceStore* Store() { return Runtime::Current().GetPreferences(); }
+
+void WarnDropped(std::string_view key) {
+    static bool warned = false;
+    if (warned) return;
+    warned = true;
+    Debug::LogWarning("No data folder: the preference '{}' and later ones are not saved", key);
+}
+
+}  // namespace
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    if (auto* s = Store()) s->SetInt(key, value); else WarnDropped(key);
+}
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    auto* s = Store();
+    return s ? s->GetInt(key, defaultValue) : defaultValue;
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    if (auto* s = Store()) s->SetFloat(key, value); else WarnDropped(key);
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    auto* s = Store();
+    return s ? s->GetFloat(key, defaultValue) : defaultValue;
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    if (auto* s = Store()) s->SetString(key, value); else WarnDropped(key);
+}
+std::string PlayerPrefs::GetString(std::string_view key, std::string defaultValue) {
+    auto* s = Store();
+    return s ? s->GetString(key, std::move(defaultValue)) : defaultValue;
+}
+bool PlayerPrefs::HasKey(std::string_view key) {
+    auto* s = Store();
+    return s != nullptr && s->HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    if (auto* s = Store()) s->DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    if (auto* s = Store()) s->DeleteAll();
+}
+void PlayerPrefs::Save() {
+    if (auto* s = Store()) s->Flush();
+}
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+// Device and application settings: screen size and safe area, orientation, language,
+// target frame rate and vertical sync, the platform name and the data folder.
+// The window backend keeps the screen values current; headless runs use the options.
+
+#include "platform/engine/math/Rect.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+enum class SystemLanguage {
+    Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English,
+    Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian,
+    Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian,
+    Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified,
+    ChineseTraditional, Hindi, Unknown
+};
+
+std::string_view LanguageName(SystemLanguage language);
+// From a locale such as "de_DE.UTF-8"; Unknown when it names no known language.
+SystemLanguage LanguageFromLocale(std::string_view locale);
+
+struct DeviceState {
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 326.0f;
+    Rect safeArea = Rect(0, 0, 1080, 1920);
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
+    SystemLanguage language = SystemLanguage::English;
+    int targetFrameRate = -1;  // -1: the platform default
+    int vSyncCount = 1;
+    std::string platform = "LinuxPlayer";
+    std::filesystem::path dataPath;
+    std::filesystem::path assetsPath;
+    bool quitRequested = false;
+};
+
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static float Dpi();
+    static Rect SafeArea();
+    static ScreenOrientation Orientation();
+    static void SetOrientation(ScreenOrientation orientation);
+};
+
+class Application {
+public:
+    static SystemLanguage GetSystemLanguage();
+    static std::string_view Platform();
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static const std::filesystem::path& PersistentDataPath();
+    static const std::filesystem::path& AssetsPath();
+    static void Quit();  // the runner stops after the current frame
+};
+
+class QualitySettings {
+public:
+    static int VSyncCount();
+    static void SetVSyncCount(int count);
+};
+
+}  // namespace Engine

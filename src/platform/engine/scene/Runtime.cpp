@@ -1,0 +1,476 @@
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/graphics/Shader.h"
+
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Lifecycle.h"
+#include "platform/engine/data/PreferenceStore.h"
+#include "platform/engine/data/Trace.h"
+#include "platform/engine/scene/Transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace Engine {
+namespace {
+
+std::vector<Runtime*>& RuntimeStack() {
+    static std::vector<Runtime*> stack;
+    return stack;
+}
+
+std::vector<std::string> ReadBuildList(const std::filesystem::path& assets) {
+    std::vector<std::string> scenes;
+    std::ifstream in(assets / "scenes" / "build.json");
+    if (!in) return scenes;
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.contains("scenes") || !json["scenes"].is_array()) {
+        Debug::LogError("{}: expected an object with a \"scenes\" list of names",
+                        (assets / "scenes" / "build.json").string());
+        return scenes;
+    }
+    for (const auto& s : json["scenes"]) {
+        if (s.is_string()) scenes.push_back(s.get<std::string>());
+    }
+    return scenes;
+}
+
+}  // namespace
+
+FrameHook& FrameHook::operator=(FrameHook&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        m_id = other.m_id;
+        other.m_id = 0;
+    }
+    return *this;
+}
+
+void FrameHook::Reset() {
+    if (m_id != 0 && Runtime::HasCurrent()) Runtime::Current().RemoveHook(m_id);
+    m_id = 0;
+}
+
+Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)), m_random(m_options.seed) {
+    // Global shader values belong to a run, like everything else here.
+    Shader::ResetGlobals();
+    m_device = m_options.device;
+    if (m_options.assetsDir.empty()) m_options.assetsDir = SANDART_ASSETS_DIR;
+    m_device.assetsPath = m_options.assetsDir;
+    m_device.dataPath = m_options.dataDir;
+    m_buildScenes = m_options.buildScenes.empty() ? ReadBuildList(m_options.assetsDir) : m_options.buildScenes;
+    m_startClock = m_lastClock = std::chrono::steady_clock::now();
+    RuntimeStack().push_back(this);
+    Trace::SetClock([this](long long& frame, double& time) {
+        frame = m_time.frameCount;
+        time = m_time.time;
+    });
+
+    if (!m_options.dataDir.empty()) {
+        std::string error;
+        m_preferences = PreferenceStore::Open(m_options.dataDir, error);
+        if (!m_preferences) Debug::LogError("Preferences are not saved this run: {}", error);
+    }
+
+    // Until a scene is loaded, objects made in code go to an empty scene.
+    Scene& initial = CreateScene("Untitled", -1);
+    m_activeScene = &initial;
+}
+
+Runtime::~Runtime() {
+    // Components hear of the end like any destruction, so they can let go of what they hold.
+    for (auto& scene : m_scenes) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            Lifecycle::MarkDestroying(*root);
+            Lifecycle::NotifyDestroy(*root);
+        }
+    }
+    // A hook's function may own FrameHooks that unregister as they die; let them find an empty list.
+    std::vector<Hook> hooks;
+    hooks.swap(m_hooks);
+    hooks.clear();
+    m_scenes.clear();
+    if (m_preferences) m_preferences->Flush();
+    m_preferences.reset();
+    auto& stack = RuntimeStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    if (stack.empty()) {
+        Trace::SetClock(nullptr);
+    } else {
+        Runtime* previous = stack.back();
+        Trace::SetClock([previous](long long& frame, double& time) {
+            frame = previous->m_time.frameCount;
+            time = previous->m_time.time;
+        });
+    }
+}
+
+Runtime& Runtime::Current() { return *RuntimeStack().back(); }
+
+bool Runtime::HasCurrent() { return !RuntimeStack().empty(); }
+
+void Runtime::SetPreferences(std::unique_ptr<PreferenceStore> store) { m_preferences = std::move(store); }
+
+void Runtime::Frame() {
+    AdvanceTime();                          // 1. scaled and real time for this frame
+    PollInput();                            // 2. this frame's pointer and key events
+    RunHooks(FrameStep::AfterInput);        // 3. background work completes on the main thread
+    StartPending();                         // 4. Start() before anything else calls the component
+    FixedSteps();                           // 5. physics-rate updates, as many as the time owes
+    CallUpdaters(m_updaters, &Component::Update);  // 6. per-frame behaviour
+    m_routines.ResumeWaiting(m_time.frameCount, m_time.time, m_time.realtime);  // 7. routines see this frame's updates
+    CallUpdaters(m_lateUpdaters, &Component::LateUpdate);  // 8. followers (cameras) after movers
+    RunHooks(FrameStep::Animation);         // 9. animators evaluate after behaviour set their parameters
+    RunHooks(FrameStep::Tween);             // 10. tweens and frame timers
+    RunHooks(FrameStep::Render);            // 11. draw what the frame settled on
+    EndFrame();                             // 12. end-of-frame waits, then destruction, so nothing above saw a freed object
+}
+
+void Runtime::RunFrames(long long count) {
+    for (long long i = 0; i < count; ++i) Frame();
+}
+
+void Runtime::AdvanceTime() {
+    double unscaled = m_options.fixedFrameDelta;
+    auto now = std::chrono::steady_clock::now();
+    if (unscaled <= 0.0) {
+        unscaled = std::chrono::duration<double>(now - m_lastClock).count();
+        m_time.realtime = std::chrono::duration<double>(now - m_startClock).count();
+    } else {
+        m_time.realtime += unscaled;
+    }
+    m_lastClock = now;
+    unscaled = std::min(unscaled, static_cast<double>(m_time.maximumDeltaTime));
+    m_time.frameCount += 1;
+    m_time.unscaledDeltaTime = static_cast<float>(unscaled);
+    m_time.deltaTime = static_cast<float>(unscaled * m_time.timeScale);
+    m_time.unscaledTime += unscaled;
+    m_time.time += unscaled * m_time.timeScale;
+}
+
+void Runtime::PollInput() {
+    m_input.BeginFrame();
+    if (!m_inputBackend) return;
+    m_eventBuffer.clear();
+    m_inputBackend->Poll(m_time.frameCount, m_time.realtime, m_eventBuffer);
+    for (const auto& e : m_eventBuffer) m_input.Apply(e);
+    if (m_input.QuitRequested()) m_device.quitRequested = true;
+}
+
+void Runtime::StartPending() {
+    // Start() may enable further components; they start in this same step.
+    while (!m_startQueue.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(m_startQueue);
+        for (Component* c : queue) {
+            c->m_startQueued = false;
+            if (c->m_started || c->m_destroying) continue;
+            if (!c->IsActiveAndEnabled()) continue;  // starts when next enabled
+            c->m_started = true;
+            c->Start();
+        }
+    }
+}
+
+void Runtime::FixedSteps() {
+    m_fixedAccumulator += m_time.deltaTime;
+    const float frameDelta = m_time.deltaTime;
+    // A small tolerance keeps 0.02 s steps from slipping on float rounding of the frame time.
+    while (m_time.fixedDeltaTime > 0.0f && m_fixedAccumulator + 1e-7 >= m_time.fixedDeltaTime) {
+        m_fixedAccumulator -= m_time.fixedDeltaTime;
+        m_time.fixedTime += m_time.fixedDeltaTime;
+        m_time.inFixedStep = true;
+        m_time.deltaTime = m_time.fixedDeltaTime;
+        CallUpdaters(m_fixedUpdaters, &Component::FixedUpdate);
+        RunHooks(FrameStep::FixedStep);
+        m_time.inFixedStep = false;
+        m_time.deltaTime = frameDelta;
+    }
+}
+
+void Runtime::CallUpdaters(std::vector<Component*>& list, void (Component::*callback)()) {
+    // Components registered during the walk wait for the next frame (they have not started).
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->m_destroying || !c->m_started || !c->m_enabled) continue;
+        if (!c->m_gameObject->m_activeInHierarchy) continue;
+        (c->*callback)();
+    }
+}
+
+FrameHook Runtime::AddHook(FrameStep step, std::function<void()> hook) {
+    // Ids are unique across runtimes, so a hook outliving its runtime never removes another's.
+    static std::uint64_t nextId = 1;
+    std::uint64_t id = nextId++;
+    m_hooks.push_back({id, step, std::make_shared<std::function<void()>>(std::move(hook)), false});
+    return FrameHook(id);
+}
+
+void Runtime::RemoveHook(std::uint64_t id) {
+    for (auto& h : m_hooks) {
+        if (h.id == id) h.removed = true;
+    }
+    if (m_hookDepth == 0) std::erase_if(m_hooks, [](const Hook& h) { return h.removed; });
+}
+
+void Runtime::RunHooks(FrameStep step) {
+    ++m_hookDepth;
+    const std::size_t count = m_hooks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_hooks[i].step != step || m_hooks[i].removed) continue;
+        auto fn = m_hooks[i].fn;  // the hook may add hooks and move the list
+        (*fn)();
+    }
+    --m_hookDepth;
+    if (m_hookDepth == 0) std::erase_if(m_hooks, [](const Hook& h) { return h.removed; });
+}
+
+void Runtime::Register(Component& c) {
+    if (c.m_updateFlags & Component::kFixedUpdate) m_fixedUpdaters.push_back(&c);
+    if (c.m_updateFlags & Component::kUpdate) m_updaters.push_back(&c);
+    if (c.m_updateFlags & Component::kLateUpdate) m_lateUpdaters.push_back(&c);
+}
+
+void Runtime::Destroy(Object* object, float delay) {
+    if (object == nullptr) return;
+    if (delay > 0.0f) {
+        m_delayedDestroys.push_back({m_time.time + delay, object->Anchor()});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->m_destroying) return;
+        if (go->m_scene == nullptr && go->m_parent == nullptr) {
+            Debug::LogError("Destroying assets is not permitted: {}", go->Name());
+            return;
+        }
+        Lifecycle::MarkDestroying(*go);
+        m_destroyObjects.push_back(go);
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->m_destroying) return;
+        if (dynamic_cast<Transform*>(c) != nullptr) {
+            Debug::LogError("Can't destroy the Transform of {}; destroy the object instead", c->m_gameObject->Path());
+            return;
+        }
+        c->m_destroying = true;
+        m_destroyComponents.push_back(c);
+        return;
+    }
+    Debug::LogError("Destroying assets is not permitted: {}", object->Name());
+}
+
+void Runtime::EndFrame() {
+    m_routines.ResumeEndOfFrame(m_time.frameCount);
+    RunHooks(FrameStep::EndOfFrame);
+    // Delayed destroys whose time has come join this frame's destruction.
+    for (std::size_t i = 0; i < m_delayedDestroys.size();) {
+        auto& d = m_delayedDestroys[i];
+        if (m_time.time + 1e-5 >= d.dueTime) {
+            Object* target = d.target->object;
+            m_delayedDestroys.erase(m_delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+            Destroy(target);
+        } else {
+            ++i;
+        }
+    }
+    FlushDestroyed();
+    ApplySceneLoads();
+}
+
+void Runtime::FlushDestroyed() {
+    // Callbacks may destroy more; keep going until nothing new was asked for.
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        std::vector<GameObject*> newObjects;
+        std::vector<Component*> newComponents;
+        newObjects.swap(m_destroyObjects);
+        newComponents.swap(m_destroyComponents);
+        for (GameObject* go : newObjects) Lifecycle::NotifyDestroy(*go);
+        for (Component* c : newComponents) Lifecycle::NotifyDestroy(*c);
+        objects.insert(objects.end(), newObjects.begin(), newObjects.end());
+        components.insert(components.end(), newComponents.begin(), newComponents.end());
+    }
+    if (objects.empty() && components.empty()) return;
+
+    auto dead = [](Component* c) { return c->m_destroying; };
+    std::erase_if(m_fixedUpdaters, dead);
+    std::erase_if(m_updaters, dead);
+    std::erase_if(m_lateUpdaters, dead);
+    std::erase_if(m_startQueue, dead);
+
+    for (Component* c : components) {
+        auto& list = c->m_gameObject->m_components;
+        // The component may already be gone with a destroyed object; look before freeing.
+        if (c->m_gameObject->m_destroying) continue;
+        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    // Free each destroyed object once, skipping those inside another destroyed subtree.
+    for (GameObject* go : objects) {
+        bool insideOther = false;
+        for (GameObject* p = go->m_parent; p != nullptr; p = p->m_parent) {
+            if (std::find(objects.begin(), objects.end(), p) != objects.end()) insideOther = true;
+        }
+        if (insideOther) continue;
+        if (go->m_parent != nullptr) {
+            auto& siblings = go->m_parent->m_children;
+            std::erase_if(siblings, [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
+        } else if (go->m_scene != nullptr) {
+            go->m_scene->TakeRoot(go).reset();
+        }
+    }
+}
+
+Scene& Runtime::CreateScene(const std::string& name, int buildIndex) {
+    m_scenes.push_back(std::make_unique<Scene>(name, buildIndex));
+    m_scenes.back()->m_loaded = true;
+    return *m_scenes.back();
+}
+
+Scene& Runtime::ActiveScene() { return *m_activeScene; }
+
+bool Runtime::SetActiveScene(Scene& scene) {
+    if (!scene.IsLoaded() || &scene == m_persistentScene) return false;
+    m_activeScene = &scene;
+    return true;
+}
+
+Scene* Runtime::FindScene(const std::string& name) {
+    for (auto& s : m_scenes) {
+        if (s->Name() == name && s->IsLoaded()) return s.get();
+    }
+    return nullptr;
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() {
+    std::vector<Scene*> scenes;
+    for (auto& s : m_scenes) {
+        if (s->IsLoaded() && s.get() != m_persistentScene) scenes.push_back(s.get());
+    }
+    return scenes;
+}
+
+int Runtime::BuildIndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < m_buildScenes.size(); ++i) {
+        if (m_buildScenes[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Runtime::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (BuildIndexOf(name) < 0) {
+        Debug::LogError("Scene '{}' couldn't be loaded because it is not in the build list", name);
+        return false;
+    }
+    m_pendingLoads.push_back({name, mode, false});
+    return true;
+}
+
+bool Runtime::LoadScene(int buildIndex, LoadSceneMode mode) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_buildScenes.size())) {
+        Debug::LogError("Scene with build index {} couldn't be loaded: the build list has {} scenes", buildIndex,
+                        m_buildScenes.size());
+        return false;
+    }
+    return LoadScene(m_buildScenes[static_cast<std::size_t>(buildIndex)], mode);
+}
+
+bool Runtime::UnloadScene(const std::string& name) {
+    if (FindScene(name) == nullptr) {
+        Debug::LogError("Scene '{}' can't be unloaded: it is not loaded", name);
+        return false;
+    }
+    m_pendingLoads.push_back({name, LoadSceneMode::Additive, true});
+    return true;
+}
+
+void Runtime::ApplySceneLoads() {
+    std::vector<PendingLoad> loads;
+    loads.swap(m_pendingLoads);
+    for (const auto& load : loads) {
+        std::string error;
+        if (load.unload) {
+            if (Scene* s = FindScene(load.name)) UnloadSceneNow(*s);
+        } else if (!LoadSceneNow(load.name, load.mode, error)) {
+            Debug::LogError("{}", error);
+        }
+    }
+}
+
+void Runtime::UnloadSceneNow(Scene& scene) {
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        Lifecycle::MarkDestroying(*root);
+        m_destroyObjects.push_back(root);
+    }
+    FlushDestroyed();
+    scene.m_loaded = false;
+    if (m_activeScene == &scene) {
+        m_activeScene = nullptr;
+        for (auto& s : m_scenes) {
+            if (s->IsLoaded() && s.get() != m_persistentScene) {
+                m_activeScene = s.get();
+                break;
+            }
+        }
+        if (m_activeScene == nullptr) m_activeScene = &CreateScene("Untitled", -1);
+    }
+    std::erase_if(m_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+}
+
+bool Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error) {
+    if (!m_sceneSource) {
+        error = "Scene '" + name + "' can't be loaded: no content loader is set";
+        return false;
+    }
+    // Load into a scene that is not yet live, so nothing wakes until the whole file is in.
+    auto scene = std::make_unique<Scene>(name, BuildIndexOf(name));
+    if (!m_sceneSource(name, *scene, error)) return false;
+
+    if (mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& s : m_scenes) {
+            if (s.get() != m_persistentScene) old.push_back(s.get());
+        }
+        for (Scene* s : old) UnloadSceneNow(*s);
+        // UnloadSceneNow may have made a placeholder scene; drop it, the new scene takes over.
+        std::erase_if(m_scenes, [&](const std::unique_ptr<Scene>& s) {
+            return s.get() != m_persistentScene && s->RootCount() == 0 && s->Name() == "Untitled";
+        });
+    }
+    Scene& added = *scene;
+    m_scenes.push_back(std::move(scene));
+    added.m_loaded = true;
+    if (mode == LoadSceneMode::Single || m_activeScene == nullptr) m_activeScene = &added;
+    for (GameObject* root : added.GetRootGameObjects()) Lifecycle::Refresh(*root);
+    Trace::Write("scene_loaded", {{"scene", name}, {"mode", mode == LoadSceneMode::Single ? "single" : "additive"}});
+    auto callbacks = sceneLoaded;
+    for (auto& cb : callbacks) cb(added);
+    return true;
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) {
+    if (object.Parent() != nullptr) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects: {}", object.Path());
+        return;
+    }
+    if (object.m_scene == nullptr) return;
+    if (m_persistentScene == nullptr) {
+        m_persistentScene = &CreateScene("DontDestroyOnLoad", -1);
+    }
+    if (object.m_scene == m_persistentScene) return;
+    std::unique_ptr<GameObject> moved = object.m_scene->TakeRoot(&object);
+    m_persistentScene->AddRoot(std::move(moved));
+    object.SetSceneRecursive(m_persistentScene);
+}
+
+void Destroy(Object* object, float delay) { Runtime::Current().Destroy(object, delay); }
+
+void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+
+}  // namespace Engine

@@ -1,0 +1,198 @@
+#pragma once
+// The engine's state and its one frame function. One runtime is current at a time; the
+// static facades (Time, Input, Random, SceneManager, PlayerPrefs, Screen...) read it.
+// Main thread only.
+//
+// One frame, in order (Frame() in Runtime.cpp, one commented line per step):
+//   1. advance time          fixed delta in headless runs, measured otherwise
+//   2. poll input            the backend's events for this frame
+//   3. AfterInput hooks      main-thread completions of background work
+//   4. start                 Start() of every component enabled since the last start step
+//   5. fixed steps           FixedUpdate, then FixedStep hooks (physics), per accumulated step
+//   6. update                Update()
+//   7. routines              next-frame, timed and wait-until routines
+//   8. late update           LateUpdate()
+//   9. Animation hooks       animators and their state behaviours
+//  10. Tween hooks           tweens and frame timers
+//  11. Render hooks          drawing
+//  12. end of frame          end-of-frame routines, EndOfFrame hooks, due delayed
+//                            destroys, deferred destruction, queued scene loads
+
+#include "platform/engine/scene/Application.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Object.h"
+#include "platform/engine/scene/Random.h"
+#include "platform/engine/scene/RoutineScheduler.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Time.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Object;
+class PreferenceStore;
+
+enum class FrameStep { AfterInput, FixedStep, Animation, Tween, Render, EndOfFrame, Count };
+
+// A registered frame hook; removes itself when destroyed. Move-only.
+class [[nodiscard]] FrameHook {
+public:
+    FrameHook() = default;
+    FrameHook(FrameHook&& other) noexcept : m_id(other.m_id) { other.m_id = 0; }
+    FrameHook& operator=(FrameHook&& other) noexcept;
+    FrameHook(const FrameHook&) = delete;
+    FrameHook& operator=(const FrameHook&) = delete;
+    ~FrameHook() { Reset(); }
+    void Reset();
+
+private:
+    friend class Runtime;
+    explicit FrameHook(std::uint64_t id) : m_id(id) {}
+    std::uint64_t m_id = 0;
+};
+
+struct RuntimeOptions {
+    double fixedFrameDelta = 1.0 / 60.0;  // 0: measure real time between frames
+    std::uint32_t seed = 0;
+    std::filesystem::path assetsDir;       // empty: the built-in content folder
+    std::filesystem::path dataDir;         // empty: no preference store
+    std::vector<std::string> buildScenes;  // build index order; empty: read assets/scenes/build.json
+    DeviceState device;
+};
+
+// Loads a scene's objects into a fresh scene; provided by the content loader.
+using SceneSource = std::function<bool(const std::string& name, Scene& into, std::string& error)>;
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    void Frame();
+    void RunFrames(long long count);
+
+    TimeState& GetTime() { return m_time; }
+    InputState& GetInput() { return m_input; }
+    RandomGenerator& GetRandom() { return m_random; }
+    RoutineScheduler& GetRoutines() { return m_routines; }
+    DeviceState& GetDevice() { return m_device; }
+    PreferenceStore* GetPreferences() { return m_preferences.get(); }
+    void SetPreferences(std::unique_ptr<PreferenceStore> store);
+
+    void SetInputBackend(std::shared_ptr<InputBackend> backend) { m_inputBackend = std::move(backend); }
+    InputBackend* GetInputBackend() const { return m_inputBackend.get(); }
+    void SetSceneSource(SceneSource source) { m_sceneSource = std::move(source); }
+
+    FrameHook AddHook(FrameStep step, std::function<void()> hook);
+
+    // Scenes
+    Scene& ActiveScene();
+    bool SetActiveScene(Scene& scene);
+    Scene* FindScene(const std::string& name);
+    std::vector<Scene*> LoadedScenes();
+    const std::vector<std::string>& BuildScenes() const { return m_buildScenes; }
+    // Queued; takes effect at the end of the current frame. False (with a logged error) for unknown scenes.
+    bool LoadScene(const std::string& name, LoadSceneMode mode);
+    bool LoadScene(int buildIndex, LoadSceneMode mode);
+    bool UnloadScene(const std::string& name);
+    // Loads at once, outside the frame (start-up, tests). False with a reason on failure.
+    bool LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error);
+    void DontDestroyOnLoad(GameObject& object);
+    // Called after each scene load; the scene is loaded and its objects awake.
+    std::vector<std::function<void(Scene&)>> sceneLoaded;
+
+    // Destruction is deferred to the end of the frame (after `delay` seconds of scaled time when given).
+    void Destroy(Object* object, float delay = 0.0f);
+
+    // Components called every frame (tests, benchmarks).
+    std::size_t UpdaterCount() const { return m_updaters.size(); }
+
+private:
+    friend class Lifecycle;
+    friend class FrameHook;
+    friend class GameObject;
+    friend class Component;
+
+    struct Hook {
+        std::uint64_t id;
+        FrameStep step;
+        std::shared_ptr<std::function<void()>> fn;  // shared, so a call survives the list moving
+        bool removed;
+    };
+    struct DelayedDestroy {
+        double dueTime;
+        std::shared_ptr<ObjectAnchor> target;
+    };
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        bool unload;
+    };
+
+    void AdvanceTime();
+    void PollInput();
+    void RunHooks(FrameStep step);
+    void StartPending();
+    void FixedSteps();
+    void CallUpdaters(std::vector<Component*>& list, void (Component::*callback)());
+    void EndFrame();
+    void FlushDestroyed();
+    void ApplySceneLoads();
+    void RemoveHook(std::uint64_t id);
+    Scene& CreateScene(const std::string& name, int buildIndex);
+    void UnloadSceneNow(Scene& scene);
+    int BuildIndexOf(const std::string& name) const;
+
+    // Called by Lifecycle when a component wakes: it joins the lists its class needs.
+    void Register(Component& component);
+    void QueueStart(Component& component) { m_startQueue.push_back(&component); }
+
+    RuntimeOptions m_options;
+    TimeState m_time;
+    InputState m_input;
+    RandomGenerator m_random;
+    RoutineScheduler m_routines;
+    DeviceState m_device;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    std::shared_ptr<InputBackend> m_inputBackend;
+    SceneSource m_sceneSource;
+    std::vector<std::string> m_buildScenes;
+
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    Scene* m_activeScene = nullptr;
+    Scene* m_persistentScene = nullptr;  // objects that survive scene loads
+
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
+    std::vector<Component*> m_startQueue;
+
+    std::vector<Hook> m_hooks;
+    int m_hookDepth = 0;
+
+    std::vector<GameObject*> m_destroyObjects;
+    std::vector<Component*> m_destroyComponents;
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    std::vector<PendingLoad> m_pendingLoads;
+    std::vector<InputEvent> m_eventBuffer;
+    double m_fixedAccumulator = 0.0;
+    std::chrono::steady_clock::time_point m_startClock;
+    std::chrono::steady_clock::time_point m_lastClock;
+    bool m_destroyedSinceCompaction = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,76 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent, with the world
+// values derived on request. The hierarchy itself is kept by GameObject.
+
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/math/Matrix4x4.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector3.h"
+
+#include <string_view>
+
+namespace Engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    Vector3 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    Quaternion LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& q) { m_localRotation = q.Normalized(); }
+    Vector3 LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(const Vector3& v) const { return WorldToLocalMatrix().MultiplyVector(v); }
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward; }
+    Vector3 Up() const { return Rotation() * Vector3::Up; }
+    Vector3 Right() const { return Rotation() * Vector3::Right; }
+
+    // Rotates by Euler angles in degrees about the object's own axes (Self) or the world's.
+    void Rotate(const Vector3& eulerAngles, Space relativeTo = Space::Self);
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+
+    Transform* Parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const;
+    Transform* GetChild(int index) const;
+    // A child by name, or a path of names separated by '/'; null when absent.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    // True for the UI's RectTransform: layout walks ask this every frame, a cast would cost more.
+    bool IsRect() const { return m_isRect; }
+
+protected:
+    bool m_isRect = false;
+    Vector3 m_localPosition = Vector3::Zero;
+    Quaternion m_localRotation = Quaternion::Identity;
+    Vector3 m_localScale = Vector3::One;
+
+    friend bool RegisterTransform();
+};
+
+}  // namespace Engine

@@ -11,7 +11,7 @@
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"
-#include "platform/engine/data/PlayerPrefs.h"
+#include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"
 

@@ -9,17 +9,17 @@
 //                       with its HUD, camera and effects, the pointer held by the autoplayer
 #include "gameplay/Autoplay.h"
 #include "gameplay/BlandShape.h"
-#include "gameplay/standins/GameComposition.h"
 #include "gameplay/Player.h"
+#include "gameplay/standins/GameComposition.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Input.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/ParticleSystem.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Input.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,13 @@
 // view texture, then the HUD), and the texture update a brush stroke costs on the geometry
 // path (the disc written, then the cache's upload of the dirty rect).
 #include "gameplay/Autoplay.h"
-#include "gameplay/standins/GameComposition.h"
 #include "gameplay/Player.h"
+#include "gameplay/standins/GameComposition.h"
 #include "platform/assets/AddressableLoader.h"
-#include "platform/engine/math/Color.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/UiRenderer.h"

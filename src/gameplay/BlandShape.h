@@ -3,9 +3,9 @@
 // shape k covers the fill from 100·k/N to 100·(k+1)/N percent, its weight running 0..100
 // over that range. Main thread only.
 
-#include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
 
 class BlandShape : public Engine::Component {
 public:

@@ -1,8 +1,8 @@
 #include "gameplay/CameraMovement.h"
 
 #include "platform/engine/graphics/Camera.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/math/Quaternion.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"

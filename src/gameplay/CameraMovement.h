@@ -2,9 +2,9 @@
 // The level camera rig: eases in the physics step between the start-screen pose, the in-play
 // pose and each draw chapter's pose, with a pull-back along z after a pour chapter.
 
-#include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // state machine reports the level over. Main thread only.
 
 #include "core/analytics/IAnalytics.h"
+#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/rx/Subscription.h"
 
 #include <memory>

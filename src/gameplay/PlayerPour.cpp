@@ -6,8 +6,8 @@
 #include "gameplay/BlandShape.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
-#include "platform/engine/input/Input.h"
 #include "platform/engine/graphics/ParticleSystem.h"
+#include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/sdk/Haptics.h"
 

@@ -2,10 +2,10 @@
 // and sinks in the physics step.
 #include "gameplay/BackSand.h"
 #include "gameplay/BlandShape.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

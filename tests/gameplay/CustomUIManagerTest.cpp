@@ -5,7 +5,7 @@
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/AnimatorController.h"
-#include "platform/engine/data/PlayerPrefs.h"
+#include "platform/engine/scene/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 

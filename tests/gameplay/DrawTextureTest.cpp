@@ -1,12 +1,12 @@
 // DrawTexture: the brush disc, the delayed landing of queued changes, the counts behind
 // GetProgress and the texture left as it was loaded.
 #include "gameplay/DrawTexture.h"
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Random.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Random.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

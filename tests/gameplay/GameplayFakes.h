@@ -6,9 +6,9 @@
 #include "core/analytics/IAnalytics.h"
 #include "meta/game_core/IGameState.h"
 #include "meta/game_core/ILevelResult.h"
-#include "platform/engine/input/Input.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/data/Trace.h"
+#include "platform/engine/scene/Input.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <gtest/gtest.h>
 

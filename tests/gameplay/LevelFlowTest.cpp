@@ -3,7 +3,7 @@
 #include "LevelScene.h"
 
 #include "gameplay/PrefsKeys.h"
-#include "platform/engine/data/PlayerPrefs.h"
+#include "platform/engine/scene/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "gameplay/BlandShape.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/ParticleSystem.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/sdk/Haptics.h"
 

@@ -5,14 +5,14 @@
 
 #include "gameplay/Autoplay.h"
 #include "gameplay/CustomUIManager.h"
-#include "gameplay/standins/LevelDriver.h"
 #include "gameplay/Player.h"
 #include "gameplay/standins/AnalyticsStandIn.h"
 #include "gameplay/standins/GameStateStandIn.h"
+#include "gameplay/standins/LevelDriver.h"
 #include "gameplay/standins/User.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/data/PlayerPrefs.h"
+#include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 

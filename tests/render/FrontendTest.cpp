@@ -1,6 +1,6 @@
-#include "platform/engine/scene/Application.h"
 #include "platform/engine/graphics/ImageFile.h"
-#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Application.h"
+#include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/render/SdlFrontend.h"
 

@@ -3,7 +3,6 @@
 #include "gameplay/effects/VignetteRenderer.h"
 
 #include "platform/engine/graphics/Camera.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
@@ -11,11 +10,12 @@
 #include "platform/engine/graphics/ParticleSystem.h"
 #include "platform/engine/graphics/RenderSettings.h"
 #include "platform/engine/graphics/Shader.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <SDL.h>

@@ -4,9 +4,9 @@
 
 #include "platform/render/UiRenderer.h"
 
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"

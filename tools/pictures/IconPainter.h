@@ -3,8 +3,8 @@
 // its alpha. Unlike the pictures, alpha is the icon's own: the HUD blends it over the scene,
 // so edges fade over about a pixel, taken from each shape's distance at the pixel's centre.
 
-#include "platform/engine/math/Color.h"
 #include "platform/engine/graphics/ImageFile.h"
+#include "platform/engine/math/Color.h"
 #include "tools/pictures/Shape2D.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 // union of the layers is the picture: alpha 255 there, 0 elsewhere (the game keeps its own
 // states in alpha and shows the colours as they are). A faint grain makes it read as sand.
 
-#include "platform/engine/math/Color.h"
 #include "platform/engine/graphics/ImageFile.h"
+#include "platform/engine/math/Color.h"
 #include "tools/pictures/Shape2D.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "gameplay/effects/LightSettings.h"
 
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/RenderSettings.h"
 #include "platform/engine/graphics/Shader.h"
-#include "platform/engine/scene/Transform.h"
 #include "platform/engine/math/Vector4.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

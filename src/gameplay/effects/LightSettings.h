@@ -4,11 +4,11 @@
 // range, the colour-grading table, and the skybox. The renderer reads the globals each frame,
 // so a later Apply (or SetFogSettings) takes effect on the next frame drawn. Main thread only.
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/graphics/Material.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
 
 #include <string_view>
 

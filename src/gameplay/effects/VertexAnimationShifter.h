@@ -5,9 +5,9 @@
 // filter's own copy of the mesh (MeshFilter::Mesh), so the shared mesh keeps its values.
 // Main thread only.
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/graphics/MeshFilter.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
 
 namespace VertexAnimation {
 

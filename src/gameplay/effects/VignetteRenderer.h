@@ -10,13 +10,13 @@
 
 #include "platform/engine/graphics/BlendMode.h"
 #include "platform/engine/graphics/Camera.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "gameplay/standins/AdsStandIn.h"
 
-#include "platform/engine/scene/Time.h"
 #include "platform/engine/data/Trace.h"
+#include "platform/engine/scene/Time.h"
 
 #include <algorithm>
 

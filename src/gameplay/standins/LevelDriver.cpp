@@ -2,8 +2,8 @@
 
 #include "gameplay/standins/User.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/data/Debug.h"
 #include "platform/engine/data/Trace.h"
 #include "platform/reflect/TypeRegistry.h"
 

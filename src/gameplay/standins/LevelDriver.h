@@ -15,9 +15,9 @@
 //
 // Trace: "level_created" (template, templateIndex, levelIndex), "level_destroyed" (template).
 
+#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <memory>

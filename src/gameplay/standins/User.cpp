@@ -1,6 +1,6 @@
 #include "gameplay/standins/User.h"
 
-#include "platform/engine/data/PlayerPrefs.h"
+#include "platform/engine/scene/PlayerPrefs.h"
 
 User::User(int currentLevelIndex) : CurrentLevelIndex(currentLevelIndex) {}
 

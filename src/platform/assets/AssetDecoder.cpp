@@ -1,8 +1,8 @@
 #include "platform/assets/AssetDecoder.h"
 
-#include "platform/engine/data/JsonSyntax.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/content/AssetResolver.h"
+#include "platform/engine/data/JsonSyntax.h"
 
 #include <filesystem>
 #include <map>

@@ -6,7 +6,7 @@
 #include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ContentValidator.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/object/Object.h"
 
 #include <nlohmann/json.hpp>
 

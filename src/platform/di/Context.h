@@ -17,7 +17,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/di/Installer.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/object/Object.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/json/Serializer.h"
 
 #include "platform/engine/data/Debug.h"
-#include "platform/engine/math/DateTime.h"
 #include "platform/engine/data/JsonSyntax.h"
+#include "platform/engine/math/DateTime.h"
 
 #include <fmt/format.h>
 

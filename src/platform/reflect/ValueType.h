@@ -6,12 +6,12 @@
 // optionals, maps keyed by string, and dates.
 
 #include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/math/DateTime.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/math/Vector4.h"
-#include "platform/engine/math/DateTime.h"
+#include "platform/engine/object/Object.h"
 
 #include <algorithm>
 #include <cstdint>

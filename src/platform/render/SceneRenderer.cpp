@@ -1,20 +1,20 @@
 #include "platform/render/SceneRenderer.h"
 
-#include "platform/engine/graphics/Camera.h"
 #include "platform/engine/data/Debug.h"
-#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/MeshFilter.h"
 #include "platform/engine/graphics/MeshRenderer.h"
 #include "platform/engine/graphics/ParticleSystem.h"
 #include "platform/engine/graphics/RenderSettings.h"
-#include "platform/engine/scene/Runtime.h"
-#include "platform/engine/scene/Scene.h"
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
-#include "platform/engine/scene/Transform.h"
 #include "platform/engine/math/Vector4.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Transform.h"
 
 #include <algorithm>
 #include <array>

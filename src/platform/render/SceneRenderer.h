@@ -28,12 +28,12 @@
 // Called by the frontend in the Render frame step, main thread only. Owns the SDL textures it
 // makes: destroy it (or call ReleaseTextures) before the SDL_Renderer.
 
+#include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Matrix4x4.h"
-#include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/object/Object.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/TextureCache.h"
 

@@ -1,7 +1,7 @@
 #include "platform/render/SdlFrontend.h"
 
-#include "platform/engine/scene/Application.h"
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Time.h"
 
 #include <SDL_ttf.h>

@@ -4,11 +4,11 @@
 // letterboxed into the window, the pointer and keys for the engine, frame pacing and
 // screenshots. It draws in the runtime's Render frame step.
 
-#include "platform/engine/input/Input.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/math/Vector2.h"
-#include "platform/render/Screenshot.h"
+#include "platform/engine/scene/Input.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
 
 #include <SDL.h>

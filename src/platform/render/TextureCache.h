@@ -6,8 +6,8 @@
 // Ownership: the cache owns its SDL textures. It must be cleared or destroyed before the
 // SDL_Renderer that made them. Main thread only.
 
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/object/Object.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -14,9 +14,9 @@
 // Owns SDL textures of the renderer it last drew with: destroy it before that renderer.
 // Main thread only.
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/object/Object.h"
 #include "platform/render/FontCache.h"
 
 #include <SDL.h>

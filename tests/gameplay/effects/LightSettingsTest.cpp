@@ -2,13 +2,13 @@
 #include "gameplay/effects/LightSettings.h"
 
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Material.h"
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/graphics/RenderSettings.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

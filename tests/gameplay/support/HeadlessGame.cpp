@@ -1,11 +1,11 @@
 #include "HeadlessGame.h"
 
 #include "gameplay/CustomUIManager.h"
-#include "gameplay/standins/LevelDriver.h"
 #include "gameplay/standins/GameStateStandIn.h"
+#include "gameplay/standins/LevelDriver.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/input/InputScript.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
 

@@ -5,10 +5,10 @@
 
 #include "gameplay/standins/GameComposition.h"
 #include "platform/assets/AddressableLoader.h"
-#include "platform/engine/input/Input.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/data/Trace.h"
+#include "platform/engine/scene/Input.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"
 
 #include <cstdint>

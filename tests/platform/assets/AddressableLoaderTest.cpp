@@ -5,9 +5,9 @@
 
 #include "TempAssets.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/engine/content/Prefab.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/content/Prefab.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/ScriptableObject.h"

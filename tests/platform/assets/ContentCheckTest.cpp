@@ -3,8 +3,8 @@
 #include "platform/assets/ContentCheck.h"
 
 #include "TempAssets.h"
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/content/Prefab.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>

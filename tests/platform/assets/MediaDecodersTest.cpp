@@ -5,9 +5,9 @@
 #include "TempAssets.h"
 #include "platform/engine/graphics/ImageFile.h"
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <gtest/gtest.h>
 

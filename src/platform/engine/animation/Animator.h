@@ -40,9 +40,9 @@
 
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/AnimatorController.h"
+#include "platform/engine/animation/StateMachineBehaviour.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Runtime.h"
-#include "platform/engine/animation/StateMachineBehaviour.h"
 
 #include <memory>
 #include <optional>

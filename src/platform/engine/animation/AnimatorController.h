@@ -21,8 +21,8 @@
 // or condition that names nothing known is dropped with a logged error; the rest runs.
 
 #include "platform/engine/animation/AnimationClip.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/animation/StateMachineBehaviour.h"
+#include "platform/engine/object/Object.h"
 
 #include <memory>
 #include <string>

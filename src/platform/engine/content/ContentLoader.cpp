@@ -1,14 +1,14 @@
 #include "platform/engine/content/ContentLoader.h"
 
-#include "platform/engine/scene/Application.h"
 #include "platform/engine/content/AssetResolver.h"
+#include "platform/engine/data/JsonSyntax.h"
+#include "platform/engine/math/DateTime.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/data/JsonSyntax.h"
 #include "platform/engine/scene/Lifecycle.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
-#include "platform/engine/math/DateTime.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>

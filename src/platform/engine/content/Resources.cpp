@@ -1,9 +1,9 @@
 #include "platform/engine/content/Resources.h"
 
-#include "platform/engine/scene/Application.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/content/Prefab.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <cxxabi.h>

@@ -14,11 +14,11 @@
 // the screen size of the current runtime, so they are valid from Awake on. Main thread only.
 
 #include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/math/Matrix4x4.h"
 #include "platform/engine/math/Ray.h"
 #include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/scene/Component.h"
 
 #include <optional>
 #include <vector>

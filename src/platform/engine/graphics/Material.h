@@ -11,11 +11,11 @@
 //
 // Main thread only.
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Color.h"
 #include "platform/engine/math/Vector4.h"
+#include "platform/engine/object/Object.h"
 
 #include <string>
 #include <string_view>

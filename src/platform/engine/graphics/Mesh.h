@@ -18,10 +18,10 @@
 
 #include "platform/engine/math/Bounds.h"
 #include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/math/Vector4.h"
+#include "platform/engine/object/Object.h"
 
 #include <array>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "platform/engine/graphics/MeshFilter.h"
 
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Mesh.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <vector>

@@ -4,9 +4,9 @@
 // objects alone. Copies of a filter (Instantiate) share its mesh, including the copy made by
 // Mesh(); the copy lives until this filter goes or makes a new one. Main thread only.
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "platform/engine/graphics/MeshRenderer.h"
 
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 

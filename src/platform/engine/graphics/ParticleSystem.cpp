@@ -1,7 +1,7 @@
 #include "platform/engine/graphics/ParticleSystem.h"
 
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/math/Mathf.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"

@@ -30,10 +30,10 @@
 //   Edge    from a segment of length 2 * m_shapeRadius along x, along +y
 
 #include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/Random.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Random.h"
 
 #include <vector>
 

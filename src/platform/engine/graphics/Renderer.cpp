@@ -1,7 +1,7 @@
 #include "platform/engine/graphics/Renderer.h"
 
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Material.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 

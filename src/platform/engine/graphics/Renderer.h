@@ -6,10 +6,10 @@
 // including a copy made by Material() while this renderer lives; calling Material() on the
 // copy gives the copy its own. Main thread only.
 
-#include "platform/engine/math/Bounds.h"
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/graphics/Material.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/math/Bounds.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
 
 #include <memory>
 #include <vector>

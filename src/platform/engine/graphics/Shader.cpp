@@ -1,7 +1,8 @@
 #include "platform/engine/graphics/Shader.h"
 
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <deque>
 #include <map>
@@ -44,6 +45,9 @@ V Get(const Table<V>& table, ShaderProperty property) {
     auto it = table.find(property.Name());
     return it == table.end() ? V{} : it->second;
 }
+
+// Global shader values belong to a run: each new runtime starts without them.
+const bool registered = Runtime::AddRunReset(&Shader::ResetGlobals);
 
 }  // namespace
 

@@ -3,11 +3,11 @@
 // one as an asset ("type": "Sprite", fields m_texture, m_rect {"x", "y", "width", "height"},
 // m_pivot, m_pixelsPerUnit). Main thread only.
 
-#include "platform/engine/math/Bounds.h"
-#include "platform/engine/scene/Object.h"
-#include "platform/engine/math/Rect.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/math/Bounds.h"
+#include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/engine/object/Object.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/engine/graphics/SpriteRenderer.h"
 
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -2,9 +2,9 @@
 // Draws a sprite in the object's plane, tinted by a colour, optionally mirrored. Its sorting
 // order (Renderer) places it among other sprites. Main thread only.
 
-#include "platform/engine/math/Color.h"
 #include "platform/engine/graphics/Renderer.h"
 #include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/math/Color.h"
 
 namespace Engine {
 

@@ -7,7 +7,7 @@
 // the dirty rectangle after that. Main thread only.
 
 #include "platform/engine/math/Color.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/object/Object.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -13,7 +13,7 @@
 // Events are delivered in file order and must not go back in time. Positions are screen
 // pixels with the origin at the bottom left.
 
-#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Input.h"
 
 #include <filesystem>
 #include <memory>

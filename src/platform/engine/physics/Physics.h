@@ -5,10 +5,10 @@
 // whose Destroy was called are skipped at once. Main thread only.
 
 #include "platform/engine/math/Mathf.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/math/Ray.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/object/Object.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -1,13 +1,12 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
-#include "platform/engine/graphics/Shader.h"
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/data/Debug.h"
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Lifecycle.h"
 #include "platform/engine/data/PreferenceStore.h"
 #include "platform/engine/data/Trace.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Lifecycle.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +20,11 @@ namespace {
 std::vector<Runtime*>& RuntimeStack() {
     static std::vector<Runtime*> stack;
     return stack;
+}
+
+std::vector<void (*)()>& RunResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
 }
 
 std::vector<std::string> ReadBuildList(const std::filesystem::path& assets) {
@@ -56,8 +60,8 @@ void FrameHook::Reset() {
 }
 
 Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)), m_random(m_options.seed) {
-    // Global shader values belong to a run, like everything else here.
-    Shader::ResetGlobals();
+    // Global values (shader globals) belong to a run, like everything else here.
+    for (void (*reset)() : RunResets()) reset();
     m_device = m_options.device;
     if (m_options.assetsDir.empty()) m_options.assetsDir = SANDART_ASSETS_DIR;
     m_device.assetsPath = m_options.assetsDir;
@@ -112,6 +116,11 @@ Runtime::~Runtime() {
 Runtime& Runtime::Current() { return *RuntimeStack().back(); }
 
 bool Runtime::HasCurrent() { return !RuntimeStack().empty(); }
+
+bool Runtime::AddRunReset(void (*reset)()) {
+    RunResets().push_back(reset);
+    return true;
+}
 
 void Runtime::SetPreferences(std::unique_ptr<PreferenceStore> store) { m_preferences = std::move(store); }
 

@@ -18,9 +18,9 @@
 //  12. end of frame          end-of-frame routines, EndOfFrame hooks, due delayed
 //                            destroys, deferred destruction, queued scene loads
 
+#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Application.h"
-#include "platform/engine/input/Input.h"
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/RoutineScheduler.h"
 #include "platform/engine/scene/Scene.h"
@@ -81,6 +81,9 @@ public:
 
     static Runtime& Current();
     static bool HasCurrent();
+    // Process-wide state that belongs to one run (the shader globals) registers its reset
+    // here, from a static initialiser; every new runtime calls each reset before anything else.
+    static bool AddRunReset(void (*reset)());
 
     void Frame();
     void RunFrames(long long count);

@@ -1,7 +1,7 @@
 #include "platform/engine/ui/CanvasScaler.h"
 
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cmath>

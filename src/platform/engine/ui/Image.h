@@ -5,8 +5,8 @@
 // renderer fits the sprite inside the rectangle without stretching. No sprite: a plain
 // rectangle of the colour. Main thread only.
 
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/object/Object.h"
 #include "platform/engine/ui/Graphic.h"
 
 namespace Engine::UI {

@@ -23,8 +23,8 @@
 // such as animation, before they are read in the same frame).
 
 #include "platform/engine/math/Rect.h"
-#include "platform/engine/scene/Transform.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/engine/scene/Transform.h"
 
 #include <array>
 #include <optional>

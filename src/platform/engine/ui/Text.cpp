@@ -1,7 +1,7 @@
 #include "platform/engine/ui/Text.h"
 
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/data/Trace.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Engine::UI {

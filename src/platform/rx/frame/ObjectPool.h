@@ -9,10 +9,10 @@
 // destroyed elsewhere (a scene unload) is skipped. Clear destroys the waiting objects (at the
 // end of the frame, like Engine::Destroy); the destructor leaves them to their scene.
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Object.h"
 
 #include <algorithm>
 #include <cstddef>

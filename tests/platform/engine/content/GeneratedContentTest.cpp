@@ -2,11 +2,11 @@
 // load, have the blend shapes the game drives, fill to the heights their weights promise, the
 // pictures are opaque shapes on a clear ground, and the icons have soft edges that filter
 // cleanly and read where the HUD shows them.
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <gtest/gtest.h>
 

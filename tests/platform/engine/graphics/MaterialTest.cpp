@@ -1,18 +1,18 @@
 // Materials (their property table, their content form, per-renderer copies), renderers
 // authored in content, and the global shader values every material sees.
+#include "platform/engine/TestCatalogue.h"
 #include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/content/Prefab.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshRenderer.h"
-#include "platform/engine/content/ObjectCopier.h"
-#include "platform/engine/content/Prefab.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
-#include "platform/engine/TestCatalogue.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Meshes: the mesh file format both ways, edits that keep a mesh consistent, and blend
 // shapes mixed by a SkinnedMeshRenderer.
 #include "platform/engine/data/Debug.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
 #include "platform/engine/graphics/MeshRenderer.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Readable textures (PNG in and out with the row flip, the dirty rectangle a renderer
 // uploads), and sprites cut from them.
 #include "platform/engine/data/Debug.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/graphics/ImageFile.h"
-#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

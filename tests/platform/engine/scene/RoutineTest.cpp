@@ -1,7 +1,7 @@
 // When routines resume, and that stopping them, disabling, deactivating or destroying
 // their owner does what Routine.h and Component.h say, down to the coroutine's locals.
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Routine.h"
 #include "platform/engine/scene/Runtime.h"

@@ -4,12 +4,12 @@
 // one batch of events per frame.
 
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Input.h"
+#include "platform/engine/data/Trace.h"
 #include "platform/engine/math/Rect.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
-#include "platform/engine/data/Trace.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>

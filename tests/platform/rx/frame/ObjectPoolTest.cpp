@@ -1,8 +1,8 @@
 #include "platform/rx/frame/ObjectPool.h"
 
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <gtest/gtest.h>

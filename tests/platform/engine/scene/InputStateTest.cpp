@@ -2,7 +2,7 @@
 // a backend delivering events through the runtime's poll step.
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
 

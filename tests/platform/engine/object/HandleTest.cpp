@@ -1,8 +1,8 @@
 // Handles read as set while their target lives, through the frame of its Destroy, and as
 // empty afterwards, whichever way the target went.
+#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Object.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 

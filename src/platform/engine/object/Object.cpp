@@ -1,4 +1,4 @@
-#include "platform/engine/scene/Object.h"
+#include "platform/engine/object/Object.h"
 
 namespace Engine {
 namespace {

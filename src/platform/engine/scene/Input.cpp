@@ -1,4 +1,4 @@
-#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Input.h"
 
 #include "platform/engine/scene/Runtime.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/data/PlayerPrefs.h"
+#include "platform/engine/scene/PlayerPrefs.h"
 
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/data/PreferenceStore.h"

@@ -1,0 +1,14 @@
+// The engine's maths types that content authors field by field rather than as one value.
+#include "platform/engine/math/Rect.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace {
+
+// Authored as {"x": 0, "y": 0, "width": 1, "height": 1} (viewport rects, sprite rects).
+const bool registered = Reflect::Register<Engine::Rect>("Rect")
+                            .Field("x", &Engine::Rect::x)
+                            .Field("y", &Engine::Rect::y)
+                            .Field("width", &Engine::Rect::width)
+                            .Field("height", &Engine::Rect::height);
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "layering/IncludeRules.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+namespace Layering {
+
+const std::vector<Floor>& Floors() {
+    static const std::vector<Floor> floors = {
+        {"engine math (value types)", {"src/platform/engine/math"}},
+        {"engine objects and handles", {"src/platform/engine/object"}},
+        {"type registry", {"src/platform/reflect"}},
+        {"rx base", {"src/platform/rx"}},
+        {"engine data (log, trace, preference store)", {"src/platform/engine/data"}},
+        {"json serializer", {"src/platform/json"}},
+        {"engine scene (lifecycle, frame, time, input state)", {"src/platform/engine/scene"}},
+        {"engine input scripts", {"src/platform/engine/input"}},
+        {"engine content", {"src/platform/engine/content"}},
+        {"engine graphics", {"src/platform/engine/graphics"}},
+        {"engine animation", {"src/platform/engine/animation"}},
+        {"engine physics", {"src/platform/engine/physics"}},
+        {"engine ui", {"src/platform/engine/ui"}},
+        {"rx frame-bound", {"src/platform/rx/frame"}},
+        {"tweens", {"src/platform/tween"}},
+        {"container", {"src/platform/di"}},
+        {"addressable assets", {"src/platform/assets"}},
+        {"device packages", {"src/platform/sdk"}},
+        {"render frontend", {"src/platform/render"}},
+        {"framework",
+         {"src/core", "src/meta", "src/shell", "src/storage", "src/ui", "src/audio", "src/services"}},
+        {"gameplay", {"src/gameplay"}},
+        {"app and tools", {"app", "tools"}},
+    };
+    return floors;
+}
+
+namespace {
+
+bool InFolder(std::string_view file, std::string_view folder) {
+    return file.size() > folder.size() && file.substr(0, folder.size()) == folder && file[folder.size()] == '/';
+}
+
+// The floor index of a file, or none when no floor holds it.
+std::optional<std::size_t> FloorOf(const std::vector<Floor>& floors, std::string_view file) {
+    std::optional<std::size_t> best;
+    std::size_t bestLength = 0;
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        for (const std::string& folder : floors[i].folders) {
+            if (InFolder(file, folder) && folder.size() > bestLength) {
+                best = i;
+                bestLength = folder.size();
+            }
+        }
+    }
+    return best;
+}
+
+std::string Resolve(std::string_view include) {
+    const std::string path(include);
+    if (path.starts_with("app/") || path.starts_with("tools/")) {
+        return path;
+    }
+    return "src/" + path;
+}
+
+bool IsSdl(std::string_view header) { return header.starts_with("SDL") || header.starts_with("SDL2/"); }
+
+}  // namespace
+
+std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_view file, std::string_view text) {
+    static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Violation> found;
+    const std::optional<std::size_t> own = FloorOf(floors, file);
+    const bool mayUseSdl = InFolder(file, "src/platform/render");
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::smatch match;
+        if (!std::regex_search(line, match, includeLine)) {
+            continue;
+        }
+        const std::string header = match[2];
+        if (IsSdl(header) && !mayUseSdl) {
+            found.push_back({std::string(file), number, header, "SDL is included only by src/platform/render"});
+            continue;
+        }
+        if (match[1] != "\"" || !own) {
+            continue;
+        }
+        const std::optional<std::size_t> target = FloorOf(floors, Resolve(header));
+        if (target && *target > *own) {
+            found.push_back({std::string(file), number, header,
+                             "points up: " + floors[*own].name + " may not include " + floors[*target].name});
+        }
+    }
+    return found;
+}
+
+std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> files;
+    for (const char* top : {"src", "app", "tools"}) {
+        if (!std::filesystem::exists(root / top)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
+            const std::string extension = entry.path().extension().string();
+            if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Violation> found;
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string relative = std::filesystem::relative(path, root).generic_string();
+        for (Violation& v : CheckFile(floors, relative, text.str())) {
+            found.push_back(std::move(v));
+        }
+    }
+    return found;
+}
+
+std::string Describe(const Violation& violation) {
+    return violation.file + ":" + std::to_string(violation.line) + ": #include " + violation.include + " " +
+           violation.message;
+}
+
+}  // namespace Layering

@@ -1,0 +1,38 @@
+#pragma once
+// The floors of the code base and the rule between them: a file may include files on its
+// own floor or on a floor below, never above; SDL is included only by the render frontend.
+// Read from the real #include lines, so a new upward include is named with its file and line.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Layering {
+
+struct Floor {
+    std::string name;
+    std::vector<std::string> folders;  // relative to the repository, e.g. "src/platform/rx"
+};
+
+// Bottom first. A file belongs to the floor of the longest folder that holds it.
+const std::vector<Floor>& Floors();
+
+struct Violation {
+    std::string file;  // relative to the repository
+    int line = 0;
+    std::string include;
+    std::string message;
+};
+
+// Checks one file's text; `file` is its path relative to the repository. Quoted includes
+// resolve against src/ (or the repository for app/ and tools/), the way the build's
+// include folders do; an include that resolves to no floor is not judged.
+std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_view file, std::string_view text);
+
+// Every .h and .cpp under src/, app/ and tools/.
+std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::filesystem::path& root);
+
+std::string Describe(const Violation& violation);
+
+}  // namespace Layering

@@ -1,0 +1,55 @@
+// Includes point down only: app and tools above gameplay above framework above platform,
+// and inside the platform the floors of IncludeRules.cpp.
+#include "layering/IncludeRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Layering, NoIncludeInTheTreePointsUp) {
+    const auto violations = Layering::CheckTree(Layering::Floors(), SANDART_REPOSITORY_DIR);
+    std::string report;
+    for (const auto& v : violations) {
+        report += Layering::Describe(v) + "\n";
+    }
+    EXPECT_TRUE(violations.empty()) << report;
+}
+
+TEST(Layering, JudgesEachIncludeByTheFloorsOfBothEnds) {
+    struct Case {
+        const char* file;
+        const char* include;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"src/gameplay/Player.cpp", "#include \"platform/engine/scene/Runtime.h\"", true},
+        {"src/gameplay/Player.cpp", "#include \"meta/game_core/LevelInfo.h\"", true},
+        {"src/meta/game_core/LevelInfo.h", "#include \"gameplay/Player.h\"", false},
+        {"src/core/utils/Event.h", "#include \"meta/game_core/LevelInfo.h\"", true},  // one floor
+        {"src/platform/di/Container.h", "#include \"core/utils/Event.h\"", false},
+        {"src/platform/reflect/ValueType.h", "#include \"platform/engine/math/Vector3.h\"", true},
+        {"src/platform/reflect/ValueType.h", "#include \"platform/engine/object/Object.h\"", true},
+        {"src/platform/reflect/ValueType.h", "#include \"platform/engine/scene/Runtime.h\"", false},
+        {"src/platform/rx/Subject.h", "#include \"platform/rx/frame/FrameTimers.h\"", false},
+        {"src/platform/rx/frame/FrameTimers.h", "#include \"platform/rx/Subject.h\"", true},
+        {"src/platform/engine/ui/UIEvent.h", "#include \"platform/rx/Subject.h\"", true},
+        {"src/gameplay/Player.cpp", "  #  include \"app/HeadlessRunner.h\"", false},
+        {"app/main.cpp", "#include \"gameplay/Player.h\"", true},
+        {"src/platform/engine/scene/Runtime.cpp", "#include <SDL.h>", false},
+        {"app/main.cpp", "#include <SDL2/SDL.h>", false},
+        {"src/platform/render/SdlFrontend.cpp", "#include <SDL.h>", true},
+        {"src/gameplay/Player.cpp", "#include <vector>", true},
+    };
+    for (const Case& c : cases) {
+        const auto violations = Layering::CheckFile(Layering::Floors(), c.file, std::string("// a\n") + c.include);
+        EXPECT_EQ(violations.empty(), c.allowed) << c.file << " " << c.include;
+        if (!violations.empty()) {
+            EXPECT_EQ(violations[0].line, 2) << c.include;
+            EXPECT_EQ(violations[0].file, c.file);
+        }
+    }
+}
+
+}  // namespace

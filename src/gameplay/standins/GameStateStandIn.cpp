@@ -1,6 +1,5 @@
 #include "gameplay/standins/GameStateStandIn.h"
 
-#include "gameplay/standins/LevelDriver.h"
 #include "gameplay/standins/User.h"
 #include "platform/engine/data/Trace.h"
 
@@ -48,7 +47,6 @@ void GameStateStandIn::OnLevelComplete() {
         m_user->Save();
     }
     OnLevelEnd(true);
-    if (LevelDriver* driver = LevelDriver::instance.Get()) driver->ReplaceLevel();
 }
 
 void GameStateStandIn::OnLevelRestart() {

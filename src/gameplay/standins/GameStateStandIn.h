@@ -4,9 +4,8 @@
 // small. Main thread only.
 //
 // OnLevelComplete() raises OnLevelCompleteEvent, then does what the state machine would do,
-// all within the call: advances the user's level index and saves it, raises
-// OnLevelEnd(true), and has the level driver replace the level (LevelDriver::instance, when
-// there is one). OnLevelRestart() and OnLevelFail() only raise their events. Every raising
+// all within the call: advances the user's level index and saves it and raises
+// OnLevelEnd(true), on which the level driver replaces the level. OnLevelRestart() and OnLevelFail() only raise their events. Every raising
 // operation is written to the trace as "game_state" with "event".
 
 #include "meta/game_core/IGameState.h"

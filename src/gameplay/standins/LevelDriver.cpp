@@ -12,13 +12,15 @@ namespace {
 const bool registered = Reflect::Register<LevelDriver>("LevelDriver")
                             .Field("m_levels", &LevelDriver::m_levels)
                             .Inject("m_container", &LevelDriver::m_container)
-                            .Inject("m_user", &LevelDriver::m_user, {}, true);
+                            .Inject("m_user", &LevelDriver::m_user, {}, true)
+                            .Inject("m_gameState", &LevelDriver::m_gameState, {}, true);
 
 }  // namespace
 
 void LevelDriver::Awake() { instance = this; }
 
 void LevelDriver::Start() {
+    if (m_gameState) m_levelEndSubscription = m_gameState->OnLevelEndEvent().Add([this](bool) { ReplaceLevel(); });
     if (!m_level && m_created == 0) CreateLevel();
 }
 

@@ -8,13 +8,16 @@
 // Each new level is copied under an inactive holder, has every component of its hierarchy
 // injected by the container, and then moves under the level root, where it wakes.
 //
-//   Start           creates the level of the user's current index, unless one exists
+//   Start           creates the level of the user's current index, unless one exists, and
+//                   listens for the level end of the game state (when one is injected)
+//   level end       ReplaceLevel
 //   ReplaceLevel    destroys the level now (gone at the end of this frame) and creates the
 //                   next one in the AfterInput step of the next frame, so the old level's
 //                   clean-up (its pictures restored) runs before the new one wakes
 //
 // Trace: "level_created" (template, templateIndex, levelIndex), "level_destroyed" (template).
 
+#include "meta/game_core/IGameState.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
@@ -37,7 +40,8 @@ public:
 
     // From the container.
     std::shared_ptr<DI::Container> m_container;
-    std::shared_ptr<User> m_user;  // may be absent: level index 0
+    std::shared_ptr<User> m_user;            // may be absent: level index 0
+    std::shared_ptr<IGameState> m_gameState;  // may be absent: levels are replaced by hand only
 
     // Plays these templates instead of the authored ones (a level given on the command line).
     // Takes effect with the next level created.
@@ -57,5 +61,6 @@ private:
 
     Engine::Handle<Engine::GameObject> m_level;
     Engine::FrameHook m_createHook;
+    Rx::Subscription m_levelEndSubscription;
     int m_created = 0;
 };

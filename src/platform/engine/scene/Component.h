@@ -1,6 +1,9 @@
 #pragma once
 // A component: behaviour attached to a scene object. The engine calls it, on the main
-// thread, in this order (the whole lifecycle lives in Lifecycle.cpp):
+// thread, in this order. The whole lifecycle lives in Lifecycle.cpp: waking, enabling,
+// disabling, the start step, the update lists and their calls, Destroy, delayed destroys
+// and the end-of-frame destruction. Runtime::Frame() (Runtime.cpp) only says when each
+// step runs.
 //
 //   Awake       once, when the component first sits on an object that is active in a
 //               loaded scene: at AddComponent, after a copy's fields are all set, or at

@@ -1,7 +1,8 @@
 #pragma once
 // Where components are woken, enabled, disabled and told of their destruction. Every
-// engine call of Awake, OnEnable, OnDisable and OnDestroy goes through here; the order
-// is written at the top of Component.h.
+// engine call of Awake, OnEnable, OnDisable and OnDestroy goes through here; Lifecycle.cpp
+// also defines the runtime's lifecycle steps (Start, the updates, Destroy and the
+// end-of-frame flush). The order is written at the top of Component.h.
 
 namespace Engine {
 

@@ -170,21 +170,6 @@ void Runtime::PollInput() {
     if (m_input.QuitRequested()) m_device.quitRequested = true;
 }
 
-void Runtime::StartPending() {
-    // Start() may enable further components; they start in this same step.
-    while (!m_startQueue.empty()) {
-        std::vector<Component*> queue;
-        queue.swap(m_startQueue);
-        for (Component* c : queue) {
-            c->m_startQueued = false;
-            if (c->m_started || c->m_destroying) continue;
-            if (!c->IsActiveAndEnabled()) continue;  // starts when next enabled
-            c->m_started = true;
-            c->Start();
-        }
-    }
-}
-
 void Runtime::FixedSteps() {
     m_fixedAccumulator += m_time.deltaTime;
     const float frameDelta = m_time.deltaTime;
@@ -198,17 +183,6 @@ void Runtime::FixedSteps() {
         RunHooks(FrameStep::FixedStep);
         m_time.inFixedStep = false;
         m_time.deltaTime = frameDelta;
-    }
-}
-
-void Runtime::CallUpdaters(std::vector<Component*>& list, void (Component::*callback)()) {
-    // Components registered during the walk wait for the next frame (they have not started).
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c->m_destroying || !c->m_started || !c->m_enabled) continue;
-        if (!c->m_gameObject->m_activeInHierarchy) continue;
-        (c->*callback)();
     }
 }
 
@@ -239,101 +213,12 @@ void Runtime::RunHooks(FrameStep step) {
     if (m_hookDepth == 0) std::erase_if(m_hooks, [](const Hook& h) { return h.removed; });
 }
 
-void Runtime::Register(Component& c) {
-    if (c.m_updateFlags & Component::kFixedUpdate) m_fixedUpdaters.push_back(&c);
-    if (c.m_updateFlags & Component::kUpdate) m_updaters.push_back(&c);
-    if (c.m_updateFlags & Component::kLateUpdate) m_lateUpdaters.push_back(&c);
-}
-
-void Runtime::Destroy(Object* object, float delay) {
-    if (object == nullptr) return;
-    if (delay > 0.0f) {
-        m_delayedDestroys.push_back({m_time.time + delay, object->Anchor()});
-        return;
-    }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (go->m_destroying) return;
-        if (go->m_scene == nullptr && go->m_parent == nullptr) {
-            Debug::LogError("Destroying assets is not permitted: {}", go->Name());
-            return;
-        }
-        Lifecycle::MarkDestroying(*go);
-        m_destroyObjects.push_back(go);
-        return;
-    }
-    if (auto* c = dynamic_cast<Component*>(object)) {
-        if (c->m_destroying) return;
-        if (dynamic_cast<Transform*>(c) != nullptr) {
-            Debug::LogError("Can't destroy the Transform of {}; destroy the object instead", c->m_gameObject->Path());
-            return;
-        }
-        c->m_destroying = true;
-        m_destroyComponents.push_back(c);
-        return;
-    }
-    Debug::LogError("Destroying assets is not permitted: {}", object->Name());
-}
-
 void Runtime::EndFrame() {
     m_routines.ResumeEndOfFrame(m_time.frameCount);
     RunHooks(FrameStep::EndOfFrame);
-    // Delayed destroys whose time has come join this frame's destruction.
-    for (std::size_t i = 0; i < m_delayedDestroys.size();) {
-        auto& d = m_delayedDestroys[i];
-        if (m_time.time + 1e-5 >= d.dueTime) {
-            Object* target = d.target->object;
-            m_delayedDestroys.erase(m_delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
-            Destroy(target);
-        } else {
-            ++i;
-        }
-    }
-    FlushDestroyed();
+    DestroyDue();      // delayed destroys whose time has come join this frame's destruction
+    FlushDestroyed();  // OnDisable, OnDestroy, then the objects are freed
     ApplySceneLoads();
-}
-
-void Runtime::FlushDestroyed() {
-    // Callbacks may destroy more; keep going until nothing new was asked for.
-    std::vector<GameObject*> objects;
-    std::vector<Component*> components;
-    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
-        std::vector<GameObject*> newObjects;
-        std::vector<Component*> newComponents;
-        newObjects.swap(m_destroyObjects);
-        newComponents.swap(m_destroyComponents);
-        for (GameObject* go : newObjects) Lifecycle::NotifyDestroy(*go);
-        for (Component* c : newComponents) Lifecycle::NotifyDestroy(*c);
-        objects.insert(objects.end(), newObjects.begin(), newObjects.end());
-        components.insert(components.end(), newComponents.begin(), newComponents.end());
-    }
-    if (objects.empty() && components.empty()) return;
-
-    auto dead = [](Component* c) { return c->m_destroying; };
-    std::erase_if(m_fixedUpdaters, dead);
-    std::erase_if(m_updaters, dead);
-    std::erase_if(m_lateUpdaters, dead);
-    std::erase_if(m_startQueue, dead);
-
-    for (Component* c : components) {
-        auto& list = c->m_gameObject->m_components;
-        // The component may already be gone with a destroyed object; look before freeing.
-        if (c->m_gameObject->m_destroying) continue;
-        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
-    // Free each destroyed object once, skipping those inside another destroyed subtree.
-    for (GameObject* go : objects) {
-        bool insideOther = false;
-        for (GameObject* p = go->m_parent; p != nullptr; p = p->m_parent) {
-            if (std::find(objects.begin(), objects.end(), p) != objects.end()) insideOther = true;
-        }
-        if (insideOther) continue;
-        if (go->m_parent != nullptr) {
-            auto& siblings = go->m_parent->m_children;
-            std::erase_if(siblings, [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
-        } else if (go->m_scene != nullptr) {
-            go->m_scene->TakeRoot(go).reset();
-        }
-    }
 }
 
 Scene& Runtime::CreateScene(const std::string& name, int buildIndex) {

@@ -118,7 +118,8 @@ public:
     // Called after each scene load; the scene is loaded and its objects awake.
     std::vector<std::function<void(Scene&)>> sceneLoaded;
 
-    // Destruction is deferred to the end of the frame (after `delay` seconds of scaled time when given).
+    // Destruction is deferred to the end of the frame (after `delay` seconds of scaled time
+    // when given). Defined in Lifecycle.cpp.
     void Destroy(Object* object, float delay = 0.0f);
 
     // Components called every frame (tests, benchmarks).
@@ -149,10 +150,12 @@ private:
     void AdvanceTime();
     void PollInput();
     void RunHooks(FrameStep step);
-    void StartPending();
     void FixedSteps();
-    void CallUpdaters(std::vector<Component*>& list, void (Component::*callback)());
     void EndFrame();
+    // The lifecycle steps, defined in Lifecycle.cpp with the rest of the lifecycle.
+    void StartPending();
+    void CallUpdaters(std::vector<Component*>& list, void (Component::*callback)());
+    void DestroyDue();
     void FlushDestroyed();
     void ApplySceneLoads();
     void RemoveHook(std::uint64_t id);
@@ -160,7 +163,8 @@ private:
     void UnloadSceneNow(Scene& scene);
     int BuildIndexOf(const std::string& name) const;
 
-    // Called by Lifecycle when a component wakes: it joins the lists its class needs.
+    // Called by Lifecycle when a component wakes: it joins the lists its class needs
+    // (defined in Lifecycle.cpp).
     void Register(Component& component);
     void QueueStart(Component& component) { m_startQueue.push_back(&component); }
 

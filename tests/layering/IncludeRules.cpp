@@ -74,6 +74,10 @@ std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_v
     static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Violation> found;
     const std::optional<std::size_t> own = FloorOf(floors, file);
+    if (!own && InFolder(file, "src")) {
+        // A new folder must take its place in the order before its includes can be judged.
+        found.push_back({std::string(file), 1, "", "belongs to no floor: add its folder to Floors()"});
+    }
     const bool mayUseSdl = InFolder(file, "src/platform/render");
     std::istringstream lines{std::string(text)};
     std::string line;
@@ -127,8 +131,11 @@ std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::fi
 }
 
 std::string Describe(const Violation& violation) {
-    return violation.file + ":" + std::to_string(violation.line) + ": #include " + violation.include + " " +
-           violation.message;
+    const std::string where = violation.file + ":" + std::to_string(violation.line) + ": ";
+    if (violation.include.empty()) {
+        return where + violation.message;
+    }
+    return where + "#include " + violation.include + " " + violation.message;
 }
 
 }  // namespace Layering

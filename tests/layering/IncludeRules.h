@@ -27,7 +27,8 @@ struct Violation {
 
 // Checks one file's text; `file` is its path relative to the repository. Quoted includes
 // resolve against src/ (or the repository for app/ and tools/), the way the build's
-// include folders do; an include that resolves to no floor is not judged.
+// include folders do; an include that resolves to no floor is not judged, but a file under
+// src/ that belongs to no floor is itself a violation.
 std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_view file, std::string_view text);
 
 // Every .h and .cpp under src/, app/ and tools/.

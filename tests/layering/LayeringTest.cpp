@@ -52,4 +52,12 @@ TEST(Layering, JudgesEachIncludeByTheFloorsOfBothEnds) {
     }
 }
 
+TEST(Layering, AFileUnderSrcOutsideEveryFloorIsNamed) {
+    const auto violations =
+        Layering::CheckFile(Layering::Floors(), "src/platform/engine/Loose.h", "#include <vector>\n");
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_NE(violations[0].message.find("no floor"), std::string::npos);
+    EXPECT_TRUE(Layering::CheckFile(Layering::Floors(), "tests/Anything.cpp", "#include \"gameplay/Player.h\"\n").empty());
+}
+
 }  // namespace

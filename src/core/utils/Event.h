@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Zarvo::Core {
@@ -22,27 +23,29 @@ class EventSource {
 public:
     using Callback = std::function<void(Args...)>;
 
-    EventSource() = default;
+    EventSource() : m_callbacks(std::make_shared<List>()) {}
     EventSource(const EventSource&) = delete;
     EventSource& operator=(const EventSource&) = delete;
 
-    std::size_t Count() const { return m_callbacks.Count(); }
+    std::size_t Count() const { return m_callbacks->Count(); }
 
     // An empty callback subscribes nothing.
     [[nodiscard]] Rx::Subscription Add(Callback callback) {
         if (!callback) {
             return Rx::Subscription();
         }
-        return m_callbacks.Add(std::move(callback));
+        return List::Add(m_callbacks, std::move(callback));
     }
 
 protected:
     void RaiseAll(Args... args) {
-        m_callbacks.Raise([&](const Callback& callback) { callback(args...); });
+        List::Raise(m_callbacks, [&](const Callback& callback) { callback(args...); });
     }
 
 private:
-    Rx::CallbackList<Callback> m_callbacks;
+    using List = Rx::CallbackList<Callback>;
+
+    std::shared_ptr<List> m_callbacks;
 };
 
 template <class... Args>

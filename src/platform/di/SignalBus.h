@@ -152,8 +152,8 @@ bool SignalBus::Fire(const T& signal) {
                                 TypeName<T>());
         return false;
     }
-    // The channel holds itself during the raise: a subscriber may destroy the bus.
-    it->second.Raise([&signal](const auto& handler) { handler(&signal); });
+    // Shares the bus state's ownership for the delivery: a subscriber may destroy the bus.
+    Detail::SignalState::Channel::Raise({m_state, &it->second}, [&signal](const auto& handler) { handler(&signal); });
     return true;
 }
 

@@ -49,9 +49,11 @@ public:
     bool IsCompleted() const { return m_state && m_state->completed; }
 
 private:
+    using List = CallbackList<Observer<T>>;
+
     // Shared with the observables (weakly) so they subscribe to nothing once the subject is gone.
     struct State {
-        CallbackList<Observer<T>> observers;
+        List observers;
         bool completed = false;
 
         static Subscription Add(const std::shared_ptr<State>& state, Observer<T> observer, const T* first) {
@@ -60,20 +62,24 @@ private:
                 observer.Completed();
                 return Subscription();
             }
-            if (first == nullptr) return state->observers.Add(std::move(observer));
-            return state->observers.Add(std::move(observer), [first](const Observer<T>& o) { o.Next(*first); });
+            if (first == nullptr) return List::Add(Observers(state), std::move(observer));
+            return List::Add(Observers(state), std::move(observer), [first](const Observer<T>& o) { o.Next(*first); });
         }
 
-        // The list holds itself during the raise: a subscriber may destroy the subject.
         static void Deliver(const std::shared_ptr<State>& state, const T& value) {
             if (!state || state->completed) return;
-            state->observers.Raise([&value](const Observer<T>& o) { o.Next(value); });
+            List::Raise(Observers(state), [&value](const Observer<T>& o) { o.Next(value); });
         }
 
         static void Complete(const std::shared_ptr<State>& state) {
             if (!state || state->completed) return;
             state->completed = true;
-            state->observers.Drain([](const Observer<T>& o) { o.Completed(); });
+            List::Drain(Observers(state), [](const Observer<T>& o) { o.Completed(); });
+        }
+
+        // Shares the state's ownership: a subscriber may destroy the subject while it hears it.
+        static typename List::Pointer Observers(const std::shared_ptr<State>& state) {
+            return {state, &state->observers};
         }
     };
 

@@ -21,6 +21,7 @@
 #include "platform/rx/Subscription.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,13 +51,14 @@ public:
     using Listener = std::function<void(Args...)>;
 
     // `owner` and `name` only name the event in messages.
-    UIEvent(const Component& owner, std::string name) : m_owner(owner), m_name(std::move(name)) {}
+    UIEvent(const Component& owner, std::string name)
+        : m_owner(owner), m_name(std::move(name)), m_listeners(std::make_shared<Listeners>()) {}
     UIEvent(const UIEvent&) = delete;
     UIEvent& operator=(const UIEvent&) = delete;
 
     // The listener stays while the subscription lives.
     Rx::Subscription AddListener(Listener listener) {
-        return m_listeners.Add(std::move(listener));
+        return Listeners::Add(m_listeners, std::move(listener));
     }
 
     void Invoke(Args... args) {
@@ -66,12 +68,12 @@ public:
             const std::vector<PersistentCall> calls = m_persistentCalls;  // a call may edit the list
             for (const PersistentCall& call : calls) call.Invoke(value, where);
         }
-        m_listeners.Raise([&](const Listener& listener) { listener(args...); });
+        Listeners::Raise(m_listeners, [&](const Listener& listener) { listener(args...); });
     }
 
     std::vector<PersistentCall>& PersistentCalls() { return m_persistentCalls; }
     const std::vector<PersistentCall>& PersistentCalls() const { return m_persistentCalls; }
-    std::size_t ListenerCount() const { return m_listeners.Count(); }
+    std::size_t ListenerCount() const { return m_listeners->Count(); }
 
     // A serialized field of T holding the event's authored calls, for registration:
     //   Register<Button>("Button").Info().fields.push_back(UIEvent<>::Field("m_onClick", &Button::m_onClick));
@@ -82,10 +84,12 @@ public:
     }
 
 private:
+    using Listeners = Rx::CallbackList<Listener>;
+
     const Component& m_owner;
     std::string m_name;
     std::vector<PersistentCall> m_persistentCalls;
-    Rx::CallbackList<Listener> m_listeners;
+    std::shared_ptr<Listeners> m_listeners;
 };
 
 }  // namespace Engine::UI

@@ -1,32 +1,10 @@
 #include "platform/di/SignalBus.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace DI {
 
 bool Detail::SignalState::Remove(std::type_index type, std::uint64_t id) {
     auto it = channels.find(type);
-    if (it == channels.end()) return false;
-    Channel& channel = it->second;
-    auto entry = std::find_if(channel.entries.begin(), channel.entries.end(),
-                              [id](const std::unique_ptr<Entry>& e) { return e->id == id && !e->removed; });
-    if (entry == channel.entries.end()) return false;
-    (*entry)->removed = true;
-    channel.dirty = true;
-    if (channel.depth == 0) Compact(channel);
-    return true;
-}
-
-// Removed entries are freed only after the list is whole again: freeing a handler may end
-// another subscription to the same signal.
-void Detail::SignalState::Compact(Channel& channel) {
-    channel.dirty = false;
-    std::vector<std::unique_ptr<Entry>> removed;
-    auto kept = std::stable_partition(channel.entries.begin(), channel.entries.end(),
-                                      [](const std::unique_ptr<Entry>& e) { return !e->removed; });
-    std::move(kept, channel.entries.end(), std::back_inserter(removed));
-    channel.entries.erase(kept, channel.entries.end());
+    return it != channels.end() && it->second.Remove(id);
 }
 
 SignalSubscription::SignalSubscription(SignalSubscription&& other) noexcept

@@ -16,44 +16,33 @@
 #include "platform/di/Container.h"
 #include "platform/di/TypeName.h"
 #include "platform/engine/data/Debug.h"
+#include "platform/rx/CallbackList.h"
 #include "platform/rx/CompositeDisposable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 namespace DI {
 
 namespace Detail {
 
+// One callback list per declared signal; a handler takes the signal as a pointer to it.
 struct SignalState {
-    struct Entry {
-        std::uint64_t id;
-        std::function<void(const void*)> handler;
-        bool removed = false;
-    };
-    // Entries sit behind pointers so a handler keeps its place while others subscribe,
-    // and are only erased when no delivery of that signal is running.
-    struct Channel {
-        std::vector<std::unique_ptr<Entry>> entries;
-        int depth = 0;       // deliveries running
-        bool dirty = false;  // entries were removed since the last compaction
-    };
+    using Channel = Rx::CallbackList<std::function<void(const void*)>>;
 
     std::unordered_map<std::type_index, Channel> channels;
-    std::uint64_t nextId = 1;
 
     bool Remove(std::type_index type, std::uint64_t id);
-    static void Compact(Channel& channel);
 };
 
 }  // namespace Detail
 
-// Names one subscription: the signal type and a number unique within its bus.
+// Names one subscription: the signal type and a number unique among that signal's subscriptions.
 struct SignalToken {
     std::type_index type = typeid(void);
     std::uint64_t id = 0;
@@ -143,9 +132,7 @@ SignalSubscription SignalBus::Subscribe(F handler) {
         static_assert(std::is_invocable_v<F&>, "a signal handler takes (const T&) or nothing");
         call = [handler = std::move(handler)](const void*) mutable { handler(); };
     }
-    const std::uint64_t id = m_state->nextId++;
-    it->second.entries.push_back(std::make_unique<Detail::SignalState::Entry>(Detail::SignalState::Entry{id, std::move(call)}));
-    return SignalSubscription(m_state, SignalToken{typeid(T), id});
+    return SignalSubscription(m_state, SignalToken{typeid(T), it->second.Insert(std::move(call))});
 }
 
 template <class T>
@@ -159,32 +146,21 @@ bool SignalBus::Unsubscribe(SignalToken token) {
 
 template <class T>
 bool SignalBus::Fire(const T& signal) {
-    // Held for the delivery: a subscriber may destroy the bus.
-    std::shared_ptr<Detail::SignalState> state = m_state;
-    auto it = state->channels.find(typeid(T));
-    if (it == state->channels.end()) {
+    auto it = m_state->channels.find(typeid(T));
+    if (it == m_state->channels.end()) {
         Engine::Debug::LogError("Fired the undeclared signal '{}'; declare it with DeclareSignal in an installer",
                                 TypeName<T>());
         return false;
     }
-    Detail::SignalState::Channel& channel = it->second;
-    const std::size_t count = channel.entries.size();
-    ++channel.depth;
-    for (std::size_t i = 0; i < count; ++i) {
-        Detail::SignalState::Entry& entry = *channel.entries[i];
-        if (!entry.removed) entry.handler(&signal);
-    }
-    if (--channel.depth == 0 && channel.dirty) Detail::SignalState::Compact(channel);
+    // Shares the bus state's ownership for the delivery: a subscriber may destroy the bus.
+    Detail::SignalState::Channel::Raise({m_state, &it->second}, [&signal](const auto& handler) { handler(&signal); });
     return true;
 }
 
 template <class T>
 std::size_t SignalBus::SubscriberCount() const {
     auto it = m_state->channels.find(typeid(T));
-    if (it == m_state->channels.end()) return 0;
-    std::size_t live = 0;
-    for (const auto& e : it->second.entries) live += e->removed ? 0 : 1;
-    return live;
+    return it == m_state->channels.end() ? 0 : it->second.Count();
 }
 
 template <class T>

@@ -17,10 +17,11 @@
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/rx/Subject.h"
+#include "platform/rx/CallbackList.h"
 #include "platform/rx/Subscription.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,38 +42,23 @@ struct PersistentCall {
     void Invoke(const Reflect::MethodArgument& eventValue, std::string_view where) const;
 };
 
-namespace Detail {
-template <class... Args>
-struct EventValue {
-    using Type = Rx::Unit;
-};
-template <class A>
-struct EventValue<A> {
-    using Type = A;
-};
-}  // namespace Detail
-
 // Args: nothing, or one int, float, bool or std::string.
 template <class... Args>
 class UIEvent {
     static_assert(sizeof...(Args) <= 1, "a UI event carries at most one value");
 
 public:
+    using Listener = std::function<void(Args...)>;
+
     // `owner` and `name` only name the event in messages.
-    UIEvent(const Component& owner, std::string name) : m_owner(owner), m_name(std::move(name)) {}
+    UIEvent(const Component& owner, std::string name)
+        : m_owner(owner), m_name(std::move(name)), m_listeners(std::make_shared<Listeners>()) {}
     UIEvent(const UIEvent&) = delete;
     UIEvent& operator=(const UIEvent&) = delete;
 
     // The listener stays while the subscription lives.
-    Rx::Subscription AddListener(std::function<void(Args...)> listener) {
-        return m_listeners.Subscribe(Rx::Observer<Value>{[fn = std::move(listener)](const Value& v) {
-            if constexpr (sizeof...(Args) == 0) {
-                (void)v;
-                fn();
-            } else {
-                fn(v);
-            }
-        }});
+    Rx::Subscription AddListener(Listener listener) {
+        return Listeners::Add(m_listeners, std::move(listener));
     }
 
     void Invoke(Args... args) {
@@ -82,16 +68,12 @@ public:
             const std::vector<PersistentCall> calls = m_persistentCalls;  // a call may edit the list
             for (const PersistentCall& call : calls) call.Invoke(value, where);
         }
-        if constexpr (sizeof...(Args) == 0) {
-            m_listeners.OnNext(Rx::Unit{});
-        } else {
-            m_listeners.OnNext(args...);
-        }
+        Listeners::Raise(m_listeners, [&](const Listener& listener) { listener(args...); });
     }
 
     std::vector<PersistentCall>& PersistentCalls() { return m_persistentCalls; }
     const std::vector<PersistentCall>& PersistentCalls() const { return m_persistentCalls; }
-    std::size_t ListenerCount() const { return m_listeners.ObserverCount(); }
+    std::size_t ListenerCount() const { return m_listeners->Count(); }
 
     // A serialized field of T holding the event's authored calls, for registration:
     //   Register<Button>("Button").Info().fields.push_back(UIEvent<>::Field("m_onClick", &Button::m_onClick));
@@ -102,12 +84,12 @@ public:
     }
 
 private:
-    using Value = typename Detail::EventValue<Args...>::Type;
+    using Listeners = Rx::CallbackList<Listener>;
 
     const Component& m_owner;
     std::string m_name;
     std::vector<PersistentCall> m_persistentCalls;
-    Rx::Subject<Value> m_listeners;
+    std::shared_ptr<Listeners> m_listeners;
 };
 
 }  // namespace Engine::UI

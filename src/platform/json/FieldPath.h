@@ -15,7 +15,6 @@ public:
     void Push(std::string_view name, bool isKey = false) { m_segments.push_back({name, 0, isKey ? Key : Name}); }
     void Push(std::size_t index) { m_segments.push_back({{}, index, Index}); }
     void Pop() { m_segments.pop_back(); }
-    bool Empty() const { return m_segments.empty(); }
 
     std::string ToString() const {
         std::string out;

@@ -289,7 +289,11 @@ public:
     }
 
 private:
-    static constexpr ValueReaderOptions kStoredValues{ValueForm::Stored, FieldMatch::Loose, true, true, kMaxDepth};
+    static constexpr ValueReaderOptions kStoredValues{.form = ValueForm::Stored,
+                                                     .fields = FieldMatch::Loose,
+                                                     .nullKeepsValue = true,
+                                                     .stopAtFirstError = true,
+                                                     .maxDepth = kMaxDepth};
 
     // The registered class a "$type" member names; null after a failure.
     static const TypeInfo* NamedType(ValueReader<J>& reader, const J& member) {

@@ -11,8 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Json {
 
@@ -40,7 +43,7 @@ struct ValueReaderOptions {
     FieldMatch fields = FieldMatch::Strict;
     bool nullKeepsValue = false;    // null leaves a value that cannot be empty; else an error
     bool stopAtFirstError = false;  // else every problem is told and reading goes on
-    int maxDepth = 0;               // records nest at most this deep
+    int maxDepth = std::numeric_limits<int>::max();  // records nest at most this deep
 };
 
 // J is nlohmann::json or nlohmann::ordered_json.
@@ -51,7 +54,8 @@ public:
     public:
         // A problem at `path` ("" at the top of the value read).
         virtual void Report(const std::string& path, std::string_view message) = 0;
-        // A non-null value for a Reference or a Pointer field; report through `reader`.
+        // The value of a Reference field (null too, unless nulls keep values) or a non-null one
+        // of a Pointer field; problems go through `reader`.
         virtual bool Reference(ValueReader& reader, const J& j, const Reflect::ValueType& type, void* value) = 0;
         virtual bool Pointer(ValueReader& reader, const J& j, const Reflect::ValueType& type, void* value) = 0;
 
@@ -71,7 +75,6 @@ public:
     bool Expected(std::string_view what, const J& found);
     // The value found, as the form's messages name it.
     std::string Describe(const J& j) const;
-    FieldPath& Path() { return m_path; }
 
     static std::string DescribeKind(const J& j);   // "a string", "an array of 3"
     static std::string DescribeValue(const J& j);  // "the text \"abc\"", "the number 3"

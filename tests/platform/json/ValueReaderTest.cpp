@@ -61,8 +61,9 @@ const bool kRegistered = [] {
         .Field("m_maybe", &Sheet::m_maybe);
 }();
 
-const ValueReaderOptions kAuthored{ValueForm::Authored, FieldMatch::Strict, false, false, 64};
-const ValueReaderOptions kStored{ValueForm::Stored, FieldMatch::Loose, true, true, 64};
+const ValueReaderOptions kAuthored{.form = ValueForm::Authored, .fields = FieldMatch::Strict};
+const ValueReaderOptions kStored{
+    .form = ValueForm::Stored, .fields = FieldMatch::Loose, .nullKeepsValue = true, .stopAtFirstError = true};
 
 // Problems as "path: message"; references and pointers are not in these records.
 class Told final : public Reader::Hooks {

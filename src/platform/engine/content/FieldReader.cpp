@@ -6,7 +6,6 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 
-#include <limits>
 #include <memory>
 #include <typeindex>
 
@@ -17,8 +16,10 @@ using Reflect::TypeInfo;
 using Reflect::ValueType;
 
 // Every problem is told and reading goes on; no depth limit, as content is written by hand.
-constexpr Json::ValueReaderOptions kAuthoredValues{Json::ValueForm::Authored, Json::FieldMatch::Strict, false, false,
-                                                   std::numeric_limits<int>::max()};
+constexpr Json::ValueReaderOptions kAuthoredValues{.form = Json::ValueForm::Authored,
+                                                   .fields = Json::FieldMatch::Strict,
+                                                   .nullKeepsValue = false,
+                                                   .stopAtFirstError = false};
 
 std::string Demangled(std::type_index type) {
     std::string name = Reflect::CppName(type);

@@ -2,6 +2,10 @@
 
 #include "platform/reflect/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace Reflect {
 
 const TypeInfo* ValueType::Record() const { return Registry::Get().Find(recordType); }
@@ -9,6 +13,12 @@ const TypeInfo* ValueType::Record() const { return Registry::Get().Find(recordTy
 const TypeInfo* ValueType::TargetType() const { return Registry::Get().Find(target); }
 
 const TypeInfo* ValueType::Pointee() const { return Registry::Get().Find(pointee); }
+
+std::string CppName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 void* Detail::Upcast(const TypeInfo& type, void* self, std::type_index target) { return type.UpcastTo(self, target); }
 

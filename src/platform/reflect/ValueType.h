@@ -170,6 +170,9 @@ inline constexpr bool IsFieldInteger =
 template <class V>
 const ValueType* ValueTypeOf();
 
+// The C++ name of a type, for messages about types nothing registered.
+std::string CppName(std::type_index type);
+
 namespace Detail {
 
 // `self` (a `type`) as a pointer to its base `target`; null when it is not one. In ValueType.cpp

@@ -1,6 +1,7 @@
 #include "platform/assets/AddressableLoader.h"
 
 #include "platform/assets/BackgroundReader.h"
+#include "platform/assets/ScenePreparer.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/content/Prefab.h"
@@ -34,10 +35,9 @@ std::string TypeName(const std::type_info& type) {
     return name;
 }
 
-
 }  // namespace
 
-class AddressableLoader::State final : public Engine::AssetResolver, public std::enable_shared_from_this<State> {
+class AddressableLoader::State final : public ScenePreparer::Resolver, public std::enable_shared_from_this<State> {
 public:
     enum class Kind { Asset, Assets, Locations, Instance, Scene };
 
@@ -125,7 +125,7 @@ public:
                 error = "Scene '" + name + "' can't be loaded: its asset loader is gone";
                 return false;
             }
-            return s->FillScene(name, into, error);
+            return s->m_scenes.Fill(name, into, error);
         });
     }
 
@@ -157,7 +157,7 @@ public:
         m_hook.Reset();
         m_runtime = nullptr;
         m_instances.clear();
-        m_sceneHolds.clear();
+        m_scenes.Clear();
         m_looseHolds.clear();
         auto records = std::move(m_records);
         m_records.clear();
@@ -326,7 +326,7 @@ public:
             [this, guid](std::uint64_t ticket, DecodeResult& result) { AssetArrived(guid, ticket, result); });
     }
 
-    void ReleaseHold(const std::string& guid) {
+    void ReleaseHold(const std::string& guid) override {
         auto it = m_records.find(guid);
         if (it == m_records.end()) return;
         Record& record = it->second;
@@ -410,9 +410,9 @@ public:
             return built;
         }
         m_building.push_back(&entry);
-        m_collectors.push_back(&dependencies);
+        PushCollector(dependencies);
         built = decoder.Build(decoded.data, FileName(entry), *this);
-        m_collectors.pop_back();
+        PopCollector();
         m_building.pop_back();
         if (!built.ok || !built.value) {
             built.ok = false;
@@ -519,18 +519,10 @@ public:
         return {};
     }
 
-    // --- Scenes ---------------------------------------------------------------------------------
+    void PushCollector(std::vector<std::string>& holds) override { m_collectors.push_back(&holds); }
+    void PopCollector() override { m_collectors.pop_back(); }
 
-    struct PreparedScene {
-        std::string name;
-        std::string text;
-        std::string fileName;
-        Engine::Scene* filled = nullptr;
-    };
-    struct SceneHold {
-        Engine::Scene* scene;
-        std::vector<std::string> holds;
-    };
+    // --- Scenes ---------------------------------------------------------------------------------
 
     void SceneArrived(Op& op, DecodeResult& decoded) {
         op.waiting = 0;
@@ -538,53 +530,10 @@ public:
             op.failures.push_back(LoadError(*op.sceneEntry, decoded.error));
             return;
         }
-        PreparedScene prepared{op.sceneEntry->address, std::move(std::any_cast<std::string&>(decoded.data)),
-                               FileName(*op.sceneEntry)};
-        m_prepared = &prepared;
         std::string error;
-        const bool ok = m_runtime->LoadSceneNow(prepared.name, op.mode, error);
-        m_prepared = nullptr;
-        if (ok && prepared.filled != nullptr) {
-            op.scene = prepared.filled;
-        } else {
-            op.failures.push_back(LoadError(*op.sceneEntry, error.empty() ? "the runtime did not load it" : error));
-        }
-    }
-
-    // The runtime's scene source.
-    bool FillScene(const std::string& name, Engine::Scene& into, std::string& error) {
-        PreparedScene* prepared = m_prepared != nullptr && m_prepared->name == name && m_prepared->filled == nullptr
-                                      ? m_prepared
-                                      : nullptr;
-        std::string text;
-        std::string fileName;
-        if (prepared != nullptr) {
-            text = std::move(prepared->text);
-            fileName = prepared->fileName;
-        } else {
-            const CatalogEntry* entry = nullptr;
-            for (const CatalogEntry* e : m_catalog.FindAddress(name)) {
-                if (e->type == AssetType::Scene && entry == nullptr) entry = e;
-            }
-            const std::filesystem::path file = entry ? m_assetsDir / entry->path : m_assetsDir / "scenes" / (name + ".json");
-            fileName = Engine::ContentLoader::DisplayName(m_assetsDir, file);
-            if (!Engine::ContentLoader::ReadFile(file, fileName, text, error)) {
-                error = "Scene '" + name + "' can't be loaded: " + error;
-                return false;
-            }
-        }
-        std::vector<std::string> holds;
-        m_collectors.push_back(&holds);
-        Engine::LoadResult result = Engine::ContentLoader(this).ReadScene(text, fileName, into);
-        m_collectors.pop_back();
-        if (!result.ok) {
-            for (const auto& h : holds) ReleaseHold(h);
-            error = "Scene '" + name + "' can't be loaded:\n" + result.Joined();
-            return false;
-        }
-        if (prepared != nullptr) prepared->filled = &into;
-        if (!holds.empty()) m_sceneHolds.push_back({&into, std::move(holds)});
-        return true;
+        op.scene = m_scenes.Load(*m_runtime, op.sceneEntry->address, std::move(std::any_cast<std::string&>(decoded.data)),
+                                 FileName(*op.sceneEntry), op.mode, error);
+        if (op.scene == nullptr) op.failures.push_back(LoadError(*op.sceneEntry, error));
     }
 
     Engine::Scene* SceneIfLoaded(Engine::Scene* scene) const {
@@ -640,12 +589,7 @@ public:
             freed.push_back(i.guid);
             return true;
         });
-        const std::vector<Engine::Scene*> loaded = m_runtime->LoadedScenes();
-        std::erase_if(m_sceneHolds, [&](SceneHold& h) {
-            if (std::find(loaded.begin(), loaded.end(), h.scene) != loaded.end()) return false;
-            freed.insert(freed.end(), h.holds.begin(), h.holds.end());
-            return true;
-        });
+        m_scenes.TakeHoldsOfUnloaded(m_runtime->LoadedScenes(), freed);
         for (const auto& guid : freed) ReleaseHold(guid);
     }
 
@@ -711,6 +655,7 @@ public:
 
     std::filesystem::path m_assetsDir;
     Catalog m_catalog;
+    ScenePreparer m_scenes{m_assetsDir, m_catalog, *this};
     std::map<AssetType, std::shared_ptr<const AssetDecoder>> m_decoders;
     Engine::Runtime* m_runtime = nullptr;
     Engine::FrameHook m_hook;
@@ -723,11 +668,9 @@ public:
     std::vector<BackgroundReader::Done> m_arrived;  // read, waiting for a frame after their request
     std::uint64_t m_lastTicket = 0;
     std::vector<Instance> m_instances;
-    std::vector<SceneHold> m_sceneHolds;
     std::vector<std::string> m_looseHolds;  // references resolved outside any build: held until the end
     std::vector<const CatalogEntry*> m_building;  // assets being built, outermost first
     std::vector<std::vector<std::string>*> m_collectors;  // where resolved references are held
-    PreparedScene* m_prepared = nullptr;
 
     BackgroundReader m_reader;  // its jobs refer to nothing here, so it may end in any order
 };

@@ -1,11 +1,10 @@
 #pragma once
 // Draws what the main camera sees: the camera's background colour (or the scene's skybox
 // colour for a skybox camera), then every mesh, skinned mesh, sprite and particle in the loaded scenes, projected on
-// the CPU and sorted by depth (painter's order; there is no depth buffer). Opaque and
-// see-through triangles (material alpha below 1, a transparent render queue, particles) go in
-// one far-to-near order, so the back of a glass lies behind the sand and its front over it;
-// see-through triangles sort by their nearest corner, and win ties. Blending is switched on
-// only for batches that need it (the software renderer's fast path for the rest).
+// the CPU and handed to a TriangleBatcher, which sorts them by depth and fills the view. Opaque
+// and see-through triangles (material alpha below 1, a transparent render queue, particles) go
+// in one far-to-near order, so the back of a glass lies behind the sand and its front over it;
+// see-through triangles sort by their nearest corner, and win ties.
 //
 // Shading: lambert from a fixed directional light plus ambient, on the material colour (times
 // vertex colours and the main texture where there is one). Backdrops, pictures and unlit
@@ -20,10 +19,7 @@
 // as a frame on the view's edges: outer ring in "_Tint" times "_Transparency", inner ring
 // clear, inset by "_Width" of the shorter side; only the usual alpha blending is drawn.
 //
-// Two ways to fill: SDL's geometry call (hardware renderers), or our own Rasterizer into one
-// streaming texture copied to the target (software renderers, whose geometry call allocates and
-// blits a surface for each blended triangle). Both take the same sorted batches. The rasterizer
-// reads texture pixels as they are, applied or not.
+// Two ways to fill, the geometry call or our own Rasterizer (see TriangleBatcher.h).
 //
 // Called by the frontend in the Render frame step, main thread only. Owns the SDL textures it
 // makes: destroy it (or call ReleaseTextures) before the SDL_Renderer.
@@ -36,12 +32,12 @@
 #include "platform/engine/object/Object.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TriangleBatcher.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -66,14 +62,10 @@ public:
         int bakes = 0;      // skinned meshes re-baked
     };
 
-    enum class Fill {
-        Auto,      // the rasterizer on software renderers, the geometry call elsewhere
-        Geometry,  // SDL_RenderGeometry
-        Raster,    // our Rasterizer
-    };
+    using Fill = TriangleBatcher::Fill;
 
     // `rasterThreads`: worker threads the rasterizer may use besides the caller.
-    explicit SceneRenderer(int rasterThreads = Rasterizer::DefaultThreads()) : m_rasterizer(rasterThreads) {}
+    explicit SceneRenderer(int rasterThreads = Rasterizer::DefaultThreads()) : m_batcher(rasterThreads) {}
     ~SceneRenderer() { ReleaseTextures(); }
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -86,9 +78,9 @@ public:
     static bool CoversView();
     // Frees the SDL textures and baked meshes; the next Draw makes them again.
     void ReleaseTextures();
-    void SetFill(Fill fill) { m_fill = fill; }
+    void SetFill(Fill fill) { m_batcher.SetFill(fill); }
 
-    const TextureCache& Textures() const { return m_textures; }
+    const TextureCache& Textures() const { return m_batcher.Textures(); }
     const FrameStats& LastFrame() const { return m_stats; }
 
 private:
@@ -98,12 +90,6 @@ private:
         float lambert; // normal . light, per vertex when the mesh has normals
         float highlight; // specular, 0..1, when the scene sets a specular direction
         Engine::Vector3 view;  // view space (z towards the viewer)
-    };
-    struct Triangle {
-        float depth;             // mean of the corners
-        std::uint32_t order;     // submission order: a stable tie-break
-        std::uint32_t vertex;    // first of three in m_triangleVertices
-        Engine::Texture2D* texture;
     };
     struct MeshStyle {
         Engine::Color color;
@@ -141,25 +127,8 @@ private:
     void AddParticles(const Engine::ParticleSystem& system);
     const Engine::Mesh* BakedMesh(Engine::SkinnedMeshRenderer& renderer);
     MeshStyle StyleOf(const Engine::Material& material);
-    void PushTriangle(bool transparent, Engine::Texture2D* texture, const SDL_Vertex& a, const SDL_Vertex& b,
-                      const SDL_Vertex& c, float depth);
-    bool UseRaster(SDL_Renderer* renderer, const Engine::Camera& camera) const;
-    // Locks the canvas (made or remade at the view size) and points the rasterizer at it.
-    bool BeginCanvas(SDL_Renderer* renderer);
-    void DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass, bool raster);
-    void FlushRaster(Engine::Texture2D* texture, bool blended);
-    // m_batch's rectangle when it is one screen-aligned quad (of one colour, if asked).
-    std::optional<SDL_FRect> BatchRect(bool oneColour = true) const;
-    // Draws m_batch as one rectangle when it is a screen-aligned quad; false if it is not.
-    bool DrawAsRect(SDL_Renderer* renderer, SDL_Texture* texture, bool blended) const;
 
-    Fill m_fill = Fill::Auto;
-    TextureCache m_textures;
-    Rasterizer m_rasterizer;
-    std::optional<SDL_Color> m_pendingClear;  // the canvas's clear, until the first batch
-    SDL_Texture* m_canvas = nullptr;  // streaming, view-sized: the rasterizer's target
-    int m_canvasWidth = 0;
-    int m_canvasHeight = 0;
+    TriangleBatcher m_batcher;
     std::unordered_map<std::uint64_t, Baked> m_baked;  // by renderer instance id
     FrameStats m_stats;
 
@@ -178,10 +147,6 @@ private:
     // Reused from frame to frame: no allocation once they have grown.
     std::vector<Projected> m_projected;
     std::vector<Engine::Vector2> m_uv;
-    std::vector<SDL_Vertex> m_triangleVertices;
-    std::vector<Triangle> m_opaque;
-    std::vector<Triangle> m_transparent;
-    std::vector<SDL_Vertex> m_batch;
 };
 
 }  // namespace Render

@@ -437,6 +437,33 @@ TEST_F(AddressableLoaderTest, LoadsASceneThroughTheRuntimeAndHoldsWhatItRefersTo
     EXPECT_TRUE(loader->IsLoaded(Guid(1)));
 }
 
+TEST_F(AddressableLoaderTest, AFailedSceneLetsGoOfWhatItResolvedAndAPlainSceneIsFoundByName) {
+    m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"},
+                           {Guid(2), "Broken", "scene", "scenes/Broken.json"}});
+    m_assets.Write("prefabs/Enemy.json", PrefabJson("Enemy"));
+    m_assets.Write("scenes/Broken.json", R"({ "schema": 1, "kind": "scene", "objects": [
+        { "name": "Spawner", "components": [ )" + SpawnerOf(Guid(1)) + R"( ] },
+        { "name": "Odd", "components": [ { "type": "NoSuchComponent" } ] } ] })");
+    // Not in the catalogue: found as scenes/<name>.json.
+    m_assets.Write("scenes/Plain.json", R"({ "schema": 1, "kind": "scene", "objects": [
+        { "name": "Spawner", "components": [ )" + SpawnerOf(Guid(1)) + R"( ] } ] })");
+    Runtime runtime;
+    Engine::LogCapture log;
+    auto loader = MakeLoader();
+
+    auto broken = loader->LoadSceneAsync("Broken");
+    ASSERT_TRUE(RunUntilDone(runtime, broken));
+    EXPECT_EQ(broken.Status(), AsyncOperationStatus::Failed);
+    for (const char* f : {"\"Broken\"", "scenes/Broken.json", "NoSuchComponent"}) {
+        EXPECT_NE(broken.Error().find(f), std::string::npos) << broken.Error();
+    }
+    EXPECT_FALSE(loader->IsLoaded(Guid(1))) << "the failed build gives its reference back";
+
+    std::string error;
+    ASSERT_TRUE(runtime.LoadSceneNow("Plain", Engine::LoadSceneMode::Additive, error)) << error;
+    EXPECT_TRUE(loader->IsLoaded(Guid(1)));
+}
+
 // Holds each decode until opened, so a load can be caught in flight.
 class GatedDecoder : public Assets::AssetDecoder {
 public:

@@ -1,0 +1,325 @@
+#include "platform/engine/graphics/MeshFile.h"
+
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/graphics/Mesh.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <span>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* const kUVKeys[Mesh::kUVChannels] = {"uv", "uv1", "uv2", "uv3"};
+
+// One pass of a mesh file; the first problem stops it.
+class MeshReader {
+public:
+    MeshReader(const Json& doc, std::string_view fileName, std::string& error)
+        : m_doc(doc), m_file(fileName), m_error(error) {}
+
+    bool Fail(const std::string& problem) {
+        m_error = m_file + ": " + problem;
+        return false;
+    }
+    std::unique_ptr<Mesh> Nothing(const std::string& problem) {
+        Fail(problem);
+        return nullptr;
+    }
+
+    bool Numbers(const Json& v, const std::string& key, std::vector<float>& out) {
+        if (!v.is_array()) return Fail("\"" + key + "\" must be an array of numbers");
+        out.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) return Fail("\"" + key + "\"[" + std::to_string(i) + "] must be a number");
+            out[i] = v[i].get<float>();
+        }
+        return true;
+    }
+
+    // `per` numbers per vertex, for every vertex.
+    bool Check(const std::string& key, std::size_t size, std::size_t per, std::size_t vertices) {
+        if (size == per * vertices) return true;
+        return Fail("\"" + key + "\" has " + std::to_string(size) + " numbers; expected " + std::to_string(per) +
+                    " per vertex (" + std::to_string(per * vertices) + " for " + std::to_string(vertices) + " vertices)");
+    }
+
+    bool Vectors(const Json& v, const std::string& key, std::size_t vertices, std::vector<Vector3>& out) {
+        std::vector<float> f;
+        if (!Numbers(v, key, f) || !Check(key, f.size(), 3, vertices)) return false;
+        out.resize(vertices);
+        for (std::size_t i = 0; i < vertices; ++i) out[i] = {f[i * 3], f[i * 3 + 1], f[i * 3 + 2]};
+        return true;
+    }
+
+    bool Indices(const Json& v, const std::string& key, std::size_t vertices, std::vector<int>& out) {
+        if (!v.is_array()) return Fail("\"" + key + "\" must be an array of vertex indices");
+        if (v.size() % 3 != 0) return Fail("\"" + key + "\" has " + std::to_string(v.size()) + " indices, not a multiple of 3");
+        out.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number_integer() || v[i].get<std::int64_t>() < 0 ||
+                v[i].get<std::int64_t>() >= static_cast<std::int64_t>(vertices)) {
+                return Fail("\"" + key + "\"[" + std::to_string(i) + "] must be a vertex index 0.." +
+                            std::to_string(static_cast<std::int64_t>(vertices) - 1) + ", found " + v[i].dump());
+            }
+            out[i] = v[i].get<int>();
+        }
+        return true;
+    }
+
+    std::unique_ptr<Mesh> Build() {
+        static const char* const kKnown[] = {"schema", "kind", "name", "vertices", "normals", "uv", "uv1", "uv2",
+                                             "uv3", "colors", "triangles", "submeshes", "blendShapes"};
+        if (!m_doc.is_object()) return Nothing("expected a JSON object with \"schema\" and \"kind\"");
+        for (const auto& [key, value] : m_doc.items()) {
+            if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
+                return Nothing("unknown key \"" + key + "\"");
+            }
+        }
+        auto schema = m_doc.find("schema");
+        if (schema == m_doc.end() || !schema->is_number_integer() || schema->get<std::int64_t>() != MeshFile::kSchemaVersion) {
+            return Nothing("unsupported or missing \"schema\" (this build reads schema " +
+                           std::to_string(MeshFile::kSchemaVersion) + ")");
+        }
+        auto kind = m_doc.find("kind");
+        if (kind == m_doc.end() || *kind != "mesh") return Nothing("expected \"kind\": \"mesh\"");
+
+        auto mesh = std::make_unique<Mesh>();
+        mesh->SetName(std::filesystem::path(m_file).stem().string());
+        if (auto name = m_doc.find("name"); name != m_doc.end()) {
+            if (!name->is_string()) return Nothing("\"name\" must be a string");
+            mesh->SetName(name->get<std::string>());
+        }
+
+        auto verticesNode = m_doc.find("vertices");
+        if (verticesNode == m_doc.end()) return Nothing("missing \"vertices\"");
+        std::vector<float> f;
+        if (!Numbers(*verticesNode, "vertices", f)) return nullptr;
+        if (f.size() % 3 != 0) {
+            return Nothing("\"vertices\" has " + std::to_string(f.size()) + " numbers, not 3 per vertex");
+        }
+        const std::size_t n = f.size() / 3;
+        std::vector<Vector3> vertices(n);
+        for (std::size_t i = 0; i < n; ++i) vertices[i] = {f[i * 3], f[i * 3 + 1], f[i * 3 + 2]};
+        mesh->SetVertices(std::move(vertices));
+
+        if (auto normals = m_doc.find("normals"); normals != m_doc.end()) {
+            std::vector<Vector3> values;
+            if (!Vectors(*normals, "normals", n, values)) return nullptr;
+            mesh->SetNormals(std::move(values));
+        }
+        for (int channel = 0; channel < Mesh::kUVChannels; ++channel) {
+            auto uv = m_doc.find(kUVKeys[channel]);
+            if (uv == m_doc.end()) continue;
+            const std::string key = kUVKeys[channel];
+            if (!Numbers(*uv, key, f)) return nullptr;
+            const std::size_t per = n > 0 && f.size() == n * 4 ? 4 : 2;
+            if (!Check(key, f.size(), per, n)) return nullptr;
+            std::vector<Vector4> values(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                values[i] = per == 4 ? Vector4(f[i * 4], f[i * 4 + 1], f[i * 4 + 2], f[i * 4 + 3])
+                                     : Vector4(f[i * 2], f[i * 2 + 1], 0.0f, 0.0f);
+            }
+            mesh->SetUVs(channel, std::span<const Vector4>(values));
+        }
+        if (auto colors = m_doc.find("colors"); colors != m_doc.end()) {
+            if (!Numbers(*colors, "colors", f) || !Check("colors", f.size(), 4, n)) return nullptr;
+            std::vector<Color> values(n);
+            for (std::size_t i = 0; i < n; ++i) values[i] = {f[i * 4], f[i * 4 + 1], f[i * 4 + 2], f[i * 4 + 3]};
+            mesh->SetColors(std::move(values));
+        }
+
+        auto triangles = m_doc.find("triangles");
+        auto submeshes = m_doc.find("submeshes");
+        if (triangles != m_doc.end() && submeshes != m_doc.end()) {
+            return Nothing("give \"triangles\" (one submesh) or \"submeshes\", not both");
+        }
+        if (triangles != m_doc.end()) {
+            std::vector<int> indices;
+            if (!Indices(*triangles, "triangles", n, indices)) return nullptr;
+            mesh->SetTriangles(std::move(indices));
+        }
+        if (submeshes != m_doc.end()) {
+            if (!submeshes->is_array() || submeshes->empty()) {
+                return Nothing("\"submeshes\" must be a non-empty array of index arrays");
+            }
+            mesh->SetSubMeshCount(static_cast<int>(submeshes->size()));
+            for (std::size_t s = 0; s < submeshes->size(); ++s) {
+                std::vector<int> indices;
+                if (!Indices((*submeshes)[s], "submeshes[" + std::to_string(s) + "]", n, indices)) return nullptr;
+                mesh->SetTriangles(std::move(indices), static_cast<int>(s));
+            }
+        }
+
+        if (auto shapes = m_doc.find("blendShapes"); shapes != m_doc.end()) {
+            if (!shapes->is_array()) return Nothing("\"blendShapes\" must be an array");
+            for (std::size_t s = 0; s < shapes->size(); ++s) {
+                if (!ReadBlendShape((*shapes)[s], "blendShapes[" + std::to_string(s) + "]", n, *mesh)) return nullptr;
+            }
+        }
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+private:
+    bool ReadBlendShape(const Json& shape, const std::string& at, std::size_t n, Mesh& mesh) {
+        if (!shape.is_object()) return Fail(at + " must be an object");
+        for (const auto& [key, value] : shape.items()) {
+            if (key != "name" && key != "weight" && key != "deltaVertices" && key != "deltaNormals") {
+                return Fail(at + ": unknown key \"" + key + "\"");
+            }
+        }
+        auto name = shape.find("name");
+        if (name == shape.end() || !name->is_string() || name->get<std::string>().empty()) {
+            return Fail(at + " needs a \"name\" string");
+        }
+        if (mesh.GetBlendShapeIndex(name->get<std::string>()) >= 0) {
+            return Fail(at + ": a second blend shape named \"" + name->get<std::string>() + "\"");
+        }
+        float weight = 100.0f;
+        if (auto w = shape.find("weight"); w != shape.end()) {
+            if (!w->is_number() || !(w->get<float>() > 0.0f)) return Fail(at + ".weight must be a number above 0");
+            weight = w->get<float>();
+        }
+        auto deltas = shape.find("deltaVertices");
+        if (deltas == shape.end()) return Fail(at + " needs \"deltaVertices\"");
+        std::vector<Vector3> deltaVertices;
+        std::vector<Vector3> deltaNormals;
+        if (!Vectors(*deltas, at + ".deltaVertices", n, deltaVertices)) return false;
+        if (auto normals = shape.find("deltaNormals"); normals != shape.end()) {
+            if (!Vectors(*normals, at + ".deltaNormals", n, deltaNormals)) return false;
+        }
+        mesh.AddBlendShapeFrame(name->get<std::string>(), weight, std::move(deltaVertices), std::move(deltaNormals));
+        return true;
+    }
+
+    const Json& m_doc;
+    std::string m_file;
+    std::string& m_error;
+};
+
+// Shortest text that reads back as the same float.
+bool AppendNumbers(std::string& out, const char* key, std::span<const float> values, std::string& error) {
+    fmt::format_to(std::back_inserter(out), ",\n  \"{}\": [", key);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!std::isfinite(values[i])) {
+            error = std::string("\"") + key + "\"[" + std::to_string(i) + "] is not a finite number";
+            return false;
+        }
+        fmt::format_to(std::back_inserter(out), "{}{}", i == 0 ? "" : ",", values[i]);
+    }
+    out += ']';
+    return true;
+}
+
+std::vector<float> Floats(std::span<const Vector3> values) {
+    std::vector<float> f;
+    f.reserve(values.size() * 3);
+    for (const Vector3& v : values) f.insert(f.end(), {v.x, v.y, v.z});
+    return f;
+}
+
+std::vector<float> Floats(std::span<const Color> values) {
+    std::vector<float> f;
+    f.reserve(values.size() * 4);
+    for (const Color& c : values) f.insert(f.end(), {c.r, c.g, c.b, c.a});
+    return f;
+}
+
+std::string Quoted(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+void AppendIndices(std::string& out, const std::vector<int>& indices) {
+    out += '[';
+    for (std::size_t i = 0; i < indices.size(); ++i) fmt::format_to(std::back_inserter(out), "{}{}", i == 0 ? "" : ",", indices[i]);
+    out += ']';
+}
+
+}  // namespace
+
+std::unique_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, std::string& error) {
+    std::string text;
+    const std::string name = file.generic_string();
+    if (!ContentLoader::ReadFile(file, name, text, error)) return nullptr;
+    return Read(text, name, error);
+}
+
+std::unique_ptr<Mesh> MeshFile::Read(std::string_view json, std::string_view fileName, std::string& error) {
+    const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = std::string(fileName) + ": malformed JSON";
+        return nullptr;
+    }
+    return MeshReader(doc, fileName, error).Build();
+}
+
+bool MeshFile::Write(const Mesh& mesh, std::string& out, std::string& error) {
+    std::string text = fmt::format("{{\n  \"schema\": {},\n  \"kind\": \"mesh\",\n  \"name\": {}", kSchemaVersion,
+                                   Quoted(mesh.Name()));
+    if (!AppendNumbers(text, "vertices", Floats(mesh.Vertices()), error)) return false;
+    if (!mesh.Normals().empty() && !AppendNumbers(text, "normals", Floats(mesh.Normals()), error)) return false;
+    std::vector<Vector4> uvs;
+    for (int channel = 0; channel < Mesh::kUVChannels; ++channel) {
+        mesh.GetUVs(channel, uvs);
+        if (uvs.empty()) continue;
+        // Two numbers per vertex unless a channel uses z or w.
+        const bool wide = std::any_of(uvs.begin(), uvs.end(), [](const Vector4& v) { return v.z != 0.0f || v.w != 0.0f; });
+        std::vector<float> f;
+        f.reserve(uvs.size() * (wide ? 4 : 2));
+        for (const Vector4& v : uvs) {
+            f.insert(f.end(), {v.x, v.y});
+            if (wide) f.insert(f.end(), {v.z, v.w});
+        }
+        if (!AppendNumbers(text, kUVKeys[channel], f, error)) return false;
+    }
+    if (!mesh.Colors().empty() && !AppendNumbers(text, "colors", Floats(mesh.Colors()), error)) return false;
+    if (mesh.SubMeshCount() == 1) {
+        text += ",\n  \"triangles\": ";
+        AppendIndices(text, mesh.GetTriangles(0));
+    } else {
+        text += ",\n  \"submeshes\": [";
+        for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+            if (s > 0) text += ',';
+            AppendIndices(text, mesh.GetTriangles(s));
+        }
+        text += ']';
+    }
+    if (mesh.BlendShapeCount() > 0) {
+        text += ",\n  \"blendShapes\": [";
+        for (int s = 0; s < mesh.BlendShapeCount(); ++s) {
+            fmt::format_to(std::back_inserter(text), "{}\n {{\n  \"name\": {},\n  \"weight\": {}", s == 0 ? "" : ",",
+                           Quoted(mesh.GetBlendShapeName(s)), mesh.GetBlendShapeFrameWeight(s));
+            if (!AppendNumbers(text, "deltaVertices", Floats(mesh.GetBlendShapeDeltaVertices(s)), error)) return false;
+            const std::span<const Vector3> deltaNormals = mesh.GetBlendShapeDeltaNormals(s);
+            if (!deltaNormals.empty() && !AppendNumbers(text, "deltaNormals", Floats(deltaNormals), error)) return false;
+            text += "\n }";
+        }
+        text += ']';
+    }
+    text += "\n}\n";
+    out = std::move(text);
+    return true;
+}
+
+bool MeshFile::Save(const Mesh& mesh, const std::filesystem::path& file, std::string& error) {
+    std::string text;
+    if (!Write(mesh, text, error)) {
+        error = file.generic_string() + ": " + error;
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        error = file.generic_string() + ": can't be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

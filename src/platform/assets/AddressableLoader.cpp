@@ -11,10 +11,7 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <typeindex>
 #include <unordered_map>
@@ -27,10 +24,7 @@ namespace {
 // The registered name of a type, else its C++ name without the namespace.
 std::string TypeName(const std::type_info& type) {
     if (const Reflect::TypeInfo* info = Reflect::Registry::Get().Find(std::type_index(type))) return info->name;
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
-    std::free(demangled);
+    std::string name = Reflect::CppName(type);
     if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
     return name;
 }

@@ -2,9 +2,6 @@
 
 #include "platform/reflect/TypeRegistry.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
@@ -16,10 +13,7 @@ const std::string& TypeName(std::type_index type) {
     static std::unordered_map<std::type_index, std::string> demangled;
     auto it = demangled.find(type);
     if (it != demangled.end()) return it->second;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return demangled.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(type.name()))
-        .first->second;
+    return demangled.emplace(type, Reflect::CppName(type)).first->second;
 }
 
 }  // namespace DI

@@ -20,15 +20,6 @@ using Reflect::Kind;
 using Reflect::TypeInfo;
 using Reflect::ValueType;
 
-std::string Quoted(std::string_view s) {
-    std::string quoted;
-    quoted.reserve(s.size() + 2);
-    quoted.push_back('"');
-    quoted.append(s);
-    quoted.push_back('"');
-    return quoted;
-}
-
 int HexDigit(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
     if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
@@ -531,5 +522,14 @@ bool ValueReader<J>::Color32(const J& v, void* value) {
 
 template class ValueReader<nlohmann::json>;
 template class ValueReader<nlohmann::ordered_json>;
+
+std::string Quoted(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted.push_back('"');
+    quoted.append(s);
+    quoted.push_back('"');
+    return quoted;
+}
 
 }  // namespace Json

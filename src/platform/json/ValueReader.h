@@ -107,4 +107,7 @@ private:
 extern template class ValueReader<nlohmann::json>;
 extern template class ValueReader<nlohmann::ordered_json>;
 
+// `s` in double quotes, as messages name keys, values and paths.
+std::string Quoted(std::string_view s);
+
 }  // namespace Json

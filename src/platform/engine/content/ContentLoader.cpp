@@ -160,7 +160,7 @@ private:
         if (layer.is_string()) {
             int number = Layers::AddOrGet(layer.get<std::string>());
             if (number < 0) {
-                m_fields.Error(where, "layer " + FieldReader::Quoted(layer.get<std::string>()) + " can't be added: all 32 layers are taken");
+                m_fields.Error(where, "layer " + Json::Quoted(layer.get<std::string>()) + " can't be added: all 32 layers are taken");
             } else {
                 go.SetLayer(number);
             }

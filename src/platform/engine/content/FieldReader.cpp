@@ -33,11 +33,11 @@ std::string TargetName(const ValueType& vt) {
 }
 
 std::string Describe(Object* o) {
-    if (auto* go = dynamic_cast<GameObject*>(o)) return "object " + FieldReader::Quoted(go->Path());
+    if (auto* go = dynamic_cast<GameObject*>(o)) return "object " + Json::Quoted(go->Path());
     const TypeInfo* info = Reflect::Registry::Get().TypeOf(*o);
     std::string type = info ? info->name : Demangled(typeid(*o));
     if (auto* c = dynamic_cast<Component*>(o)) {
-        return "component " + type + " on " + FieldReader::Quoted(c->GetGameObject().Path());
+        return "component " + type + " on " + Json::Quoted(c->GetGameObject().Path());
     }
     return "asset " + type;
 }
@@ -78,22 +78,13 @@ Object* Adapt(Object* target, const ValueType& vt, std::string& why) {
 FieldReader::FieldReader(AssetResolver* resolver, std::string_view file, std::vector<std::string>& errors)
     : m_resolver(resolver), m_file(file), m_errors(errors), m_reader(kAuthoredValues, *this) {}
 
-std::string FieldReader::Quoted(std::string_view s) {
-    std::string quoted;
-    quoted.reserve(s.size() + 2);
-    quoted.push_back('"');
-    quoted.append(s);
-    quoted.push_back('"');
-    return quoted;
-}
-
 void FieldReader::Error(const Where& where, const std::string& problem) {
     std::string parts;
     auto add = [&](const std::string& part) { parts += (parts.empty() ? "" : ", ") + part; };
-    if (!where.object.empty()) add("object " + Quoted(where.object));
+    if (!where.object.empty()) add("object " + Json::Quoted(where.object));
     if (!where.asset.empty()) add("asset " + where.asset);
     if (!where.component.empty()) add("component " + where.component);
-    if (!where.field.empty()) add("field " + Quoted(where.field));
+    if (!where.field.empty()) add("field " + Json::Quoted(where.field));
     m_errors.push_back(m_file + ": " + (parts.empty() ? "" : parts + ": ") + problem);
 }
 
@@ -101,7 +92,7 @@ void FieldReader::RejectUnknownKeys(const JsonNode& node, std::initializer_list<
     for (const auto& [key, value] : node.items()) {
         bool found = false;
         for (auto k : known) found = found || key == k;
-        if (!found) Error(where, "unknown key " + Quoted(key));
+        if (!found) Error(where, "unknown key " + Json::Quoted(key));
     }
 }
 
@@ -111,8 +102,8 @@ void FieldReader::RegisterId(const JsonNode& id, Object* target, const Where& wh
         Error(where, "\"id\" must be an integer, found " + Found(id));
         return;
     }
-    std::string owner = where.component.empty() ? "object " + Quoted(where.object)
-                                                : "component " + where.component + " on " + Quoted(where.object);
+    std::string owner = where.component.empty() ? "object " + Json::Quoted(where.object)
+                                                : "component " + where.component + " on " + Json::Quoted(where.object);
     auto [it, inserted] = m_ids.try_emplace(value, IdEntry{target, owner});
     if (!inserted) Error(where, "duplicate id " + std::to_string(value) + " (already used by " + it->second.owner + ")");
 }
@@ -145,11 +136,11 @@ bool FieldReader::Pointer(ValueReader& reader, const JsonNode& v, const ValueTyp
         return reader.Expected("null or {\"type\": \"<registered type>\", \"fields\": {...}}", v);
     }
     for (const auto& [key, value] : v.items()) {
-        if (key != "type" && key != "fields") reader.Fail("unknown key " + Quoted(key));
+        if (key != "type" && key != "fields") reader.Fail("unknown key " + Json::Quoted(key));
     }
     const std::string typeName = type->get<std::string>();
     const TypeInfo* info = Reflect::Registry::Get().Find(typeName);
-    if (info == nullptr || !info->createRecord) return reader.Fail(Quoted(typeName) + " is not a registered record type");
+    if (info == nullptr || !info->createRecord) return reader.Fail(Json::Quoted(typeName) + " is not a registered record type");
     std::shared_ptr<void> object = info->createRecord();
     bool ok = true;
     if (auto fields = v.find("fields"); fields != v.end()) ok = NestedFields(reader, *fields, *info, object.get());
@@ -180,7 +171,7 @@ bool FieldReader::Reference(ValueReader& reader, const JsonNode& v, const ValueT
         target = it->second.target;
     } else if (guid != v.end()) {
         if (!guid->is_string() || !IsGuid(guid->get<std::string>())) {
-            return reader.Fail("bad GUID " + (guid->is_string() ? Quoted(guid->get<std::string>()) : Found(*guid)) +
+            return reader.Fail("bad GUID " + (guid->is_string() ? Json::Quoted(guid->get<std::string>()) : Found(*guid)) +
                                ": expected 32 lower-case hex digits");
         }
         const std::string text = guid->get<std::string>();

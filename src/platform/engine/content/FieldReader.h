@@ -45,7 +45,6 @@ public:
     // A "fields" object into `self`, a `type`; references may name any id registered so far.
     void SetFields(const JsonNode& fields, const Reflect::TypeInfo& type, void* self, const Where& where);
 
-    static std::string Quoted(std::string_view s);
     static std::string Found(const JsonNode& v) { return ValueReader::DescribeKind(v); }
     static bool ReadInteger(const JsonNode& v, std::int64_t& out) { return ValueReader::WholeNumber(v, out); }
 

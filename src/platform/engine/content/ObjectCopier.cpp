@@ -8,10 +8,7 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
-#include <cxxabi.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -25,13 +22,7 @@ using Reflect::Kind;
 using Reflect::TypeInfo;
 using Reflect::ValueType;
 
-std::string TypeNameOf(const Object& o) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(o).name();
-    std::free(demangled);
-    return name;
-}
+std::string TypeNameOf(const Object& o) { return Reflect::CppName(typeid(o)); }
 
 // A component the copier can recreate: its exact class is registered and can be added.
 const TypeInfo* CopyableType(const Component& c) {

@@ -5,10 +5,8 @@
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/reflect/ValueType.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,11 +65,7 @@ void Resources::UnloadAll() { Cache().clear(); }
 void Resources::SetAssetResolver(AssetResolver* resolver) { Resolver() = resolver; }
 
 void Resources::ReportWrongType(std::string_view name, const std::type_info& wanted) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(wanted.name(), nullptr, nullptr, &status);
-    std::string type = status == 0 && demangled != nullptr ? demangled : wanted.name();
-    std::free(demangled);
-    Debug::LogError("Resources.Load(\"{}\"): the resource is not a {}", name, type);
+    Debug::LogError("Resources.Load(\"{}\"): the resource is not a {}", name, Reflect::CppName(wanted));
 }
 
 }  // namespace Engine

@@ -29,7 +29,6 @@ void Player::UpdatePour() {
         return;
     }
     // The list itself never changes during play, so the reference outlives ActivateNextChapter.
-    const int chapterIndex = m_idx;
     const ChapterInfo& chapter = m_listChapters[static_cast<std::size_t>(m_idx)];
     const float dt = Engine::Time::DeltaTime();
     CustomUIManager* hud = CustomUIManager::instance.Get();
@@ -90,10 +89,9 @@ void Player::UpdatePour() {
         }
     }
 
-    // The finger-up step is this chapter's: once the trailing flow has ended it, the next
-    // chapter (or the level's end) runs its own. Carried on, it showed the tap hand through a
-    // following draw chapter.
-    if (held || m_idx != chapterIndex) {
+    // Finger up: the press is over, even when the trailing flow has just opened the next
+    // chapter, so a press in the next frame counts. Only the level's end skips this.
+    if (held || m_idx >= static_cast<int>(m_listChapters.size())) {
         return;
     }
     m_needUpTouch = false;

@@ -173,7 +173,23 @@ TEST_F(PourTest, TheTrailingFlowCanEndTheChapterWithoutANewPress) {
     EXPECT_EQ(m_player->m_listChapters[0].m_sand->skinnedMeshRenderer->GetBlendShapeWeight(0), 10.0f);
 }
 
-TEST_F(PourTest, ATrailingFlowThatEndsThePourLeavesTheTapHandDownForADrawChapter) {
+TEST_F(PourTest, APressInTheFrameAfterTheTrailingFlowEndsThePourCountsInTheNextChapter) {
+    Player& player = Build({{10, 40}, {100, 40}});
+    Press();
+    m_runtime.RunFrames(60);
+    Release();
+    while (player.m_idx == 0) {
+        m_runtime.Frame();
+        ASSERT_LT(m_runtime.GetTime().frameCount, 600);
+    }
+    // The frame that opened chapter 1 had the finger up: the press is over.
+    EXPECT_FALSE(player.m_needUpTouch);
+    Press();
+    m_runtime.Frame();
+    EXPECT_TRUE(Chapter(1).m_vfx->IsPlaying()) << "the stream shows for the new press at once";
+}
+
+TEST_F(PourTest, ATrailingFlowThatEndsThePourLeavesTheTapHandUpIntoADrawChapter) {
     Build({{10, 40}, {100, 40}});
     m_player->m_listChapters[1].m_state = Player::ChapterState::CS_DRAW;
     Press();
@@ -182,7 +198,9 @@ TEST_F(PourTest, ATrailingFlowThatEndsThePourLeavesTheTapHandDownForADrawChapter
     EXPECT_TRUE(m_hand->ActiveSelf());  // the finger is up during the trailing flow
     m_runtime.RunFrames(30);
     ASSERT_EQ(m_player->m_idx, 1);
-    EXPECT_FALSE(m_hand->ActiveSelf()) << "the tap hand belongs to pouring";
+    // The finger-up step of the frame that closed the pour shows the tap hand again, and a
+    // draw chapter leaves it as it is.
+    EXPECT_TRUE(m_hand->ActiveSelf());
 }
 
 TEST_F(PourTest, TheFillStopsExactlyAtTheTargetAndTheNextChapterGoesOnFromThere) {

@@ -25,11 +25,10 @@ TEST(LevelStart, ThePressArmsAndALaterReleaseStarts) {
     TraceRecorder trace({"hud_screen", "chapter_open", "haptic"});
     scene.m_runtime.Frame();
 
-    // Press and release within one frame only arm the start.
-    scene.m_input->Queue({ScriptedInput::Down(kOffButton), ScriptedInput::Up(kOffButton)});
+    // The press only arms the start.
+    scene.m_input->Queue({ScriptedInput::Down(kOffButton)});
     scene.m_runtime.Frame();
     EXPECT_TRUE(scene.m_manager->m_wasDown);
-    scene.m_input->Queue({ScriptedInput::Down(kOffButton)});
     scene.m_runtime.Frame();
     EXPECT_FALSE(player->m_isActivated);
 
@@ -52,6 +51,18 @@ TEST(LevelStart, ThePressArmsAndALaterReleaseStarts) {
     // Further taps do not start it again.
     scene.Tap();
     EXPECT_EQ(trace.Of("chapter_open").size(), 1u);
+}
+
+TEST(LevelStart, AClickWithinOneFrameArmsAndStartsInTheNext) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR});
+    scene.m_runtime.Frame();
+    scene.m_input->Queue({ScriptedInput::Down(kOffButton), ScriptedInput::Up(kOffButton)});
+    scene.m_runtime.Frame();
+    EXPECT_TRUE(scene.m_manager->m_wasDown);
+    EXPECT_FALSE(player->m_isActivated);
+    scene.m_runtime.Frame();  // the release is seen here
+    EXPECT_TRUE(player->m_isActivated);
 }
 
 TEST(LevelStart, AReleaseOnAHudButtonDoesNotStart) {

@@ -34,36 +34,61 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
 
 void InputState::BeginFrame() {
     m_pointerDown = false;
-    m_pointerUp = false;
+    m_pointerUp = m_pointerUpPending;
+    if (m_pointerUpPending) m_pointerHeld = false;
+    m_pointerUpPending = false;
     for (std::size_t i = 0; i < kKeys; ++i) {
         m_keyDown[i] = false;
-        m_keyUp[i] = false;
+        m_keyUp[i] = m_keyUpPending[i];
+        if (m_keyUpPending[i]) m_keyHeld[i] = false;
+        m_keyUpPending[i] = false;
     }
 }
+
+namespace {
+
+// One press-and-release pair, the pointer's or a key's. A press released in the frame it
+// began stays held for the frame; its release is reported by the next BeginFrame.
+void Press(bool& down, bool& held, bool& pending) {
+    if (pending) {
+        pending = false;  // pressed again before the release was seen: one longer press
+    } else if (!held) {
+        down = true;
+    }
+    held = true;
+}
+
+void Release(bool down, bool& held, bool& up, bool& pending) {
+    if (!held || pending) return;
+    if (down) {
+        pending = true;
+        return;
+    }
+    up = true;
+    held = false;
+}
+
+}  // namespace
 
 void InputState::Apply(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::PointerDown:
             m_pointerPosition = e.position;
-            if (!m_pointerHeld) m_pointerDown = true;
-            m_pointerHeld = true;
+            Press(m_pointerDown, m_pointerHeld, m_pointerUpPending);
             break;
         case InputEvent::Type::PointerMove:
             m_pointerPosition = e.position;
             break;
         case InputEvent::Type::PointerUp:
             m_pointerPosition = e.position;
-            // A press and release within one frame report both; the pointer ends up not held.
-            if (m_pointerHeld) m_pointerUp = true;
-            m_pointerHeld = false;
+            Release(m_pointerDown, m_pointerHeld, m_pointerUp, m_pointerUpPending);
             break;
         case InputEvent::Type::KeyDown:
-            if (!m_keyHeld[Index(e.key)]) m_keyDown[Index(e.key)] = true;
-            m_keyHeld[Index(e.key)] = true;
+            Press(m_keyDown[Index(e.key)], m_keyHeld[Index(e.key)], m_keyUpPending[Index(e.key)]);
             break;
         case InputEvent::Type::KeyUp:
-            if (m_keyHeld[Index(e.key)]) m_keyUp[Index(e.key)] = true;
-            m_keyHeld[Index(e.key)] = false;
+            Release(m_keyDown[Index(e.key)], m_keyHeld[Index(e.key)], m_keyUp[Index(e.key)],
+                    m_keyUpPending[Index(e.key)]);
             break;
         case InputEvent::Type::Quit:
             m_quit = true;

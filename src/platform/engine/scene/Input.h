@@ -46,7 +46,10 @@ public:
 
 class InputState {
 public:
-    void BeginFrame();  // clears the "this frame" flags
+    // Clears the "this frame" flags. A press released in the frame it began stays held for
+    // that frame and reports its release in the next, so code that takes the press in one
+    // frame and waits for the release sees both.
+    void BeginFrame();
     void Apply(const InputEvent& event);
 
     bool PointerDown() const { return m_pointerDown; }
@@ -65,10 +68,12 @@ private:
     bool m_pointerDown = false;
     bool m_pointerHeld = false;
     bool m_pointerUp = false;
+    bool m_pointerUpPending = false;  // released in the frame of its press: up next frame
     Vector2 m_pointerPosition;
     bool m_keyDown[kKeys] = {};
     bool m_keyHeld[kKeys] = {};
     bool m_keyUp[kKeys] = {};
+    bool m_keyUpPending[kKeys] = {};
     bool m_quit = false;
 };
 

@@ -26,7 +26,7 @@ Observed Observe() {
     return {in.PointerDown(), in.PointerHeld(), in.PointerUp()};
 }
 
-TEST(InputScript, DownAndUpInOneFrameReportBothAndLeaveThePointerUp) {
+TEST(InputScript, DownAndUpInOneFrameHoldForThatFrameAndReleaseInTheNext) {
     Engine::Runtime runtime;
     runtime.SetInputBackend(Parse(R"({"schema":1,"events":[
         {"frame":2,"type":"down","x":10,"y":20},{"frame":2,"type":"up","x":12,"y":22}]})"));
@@ -35,13 +35,14 @@ TEST(InputScript, DownAndUpInOneFrameReportBothAndLeaveThePointerUp) {
     EXPECT_FALSE(f1.down || f1.held || f1.up);
     runtime.Frame();
     Observed f2 = Observe();
-    EXPECT_TRUE(f2.down);
-    EXPECT_TRUE(f2.up);
-    EXPECT_FALSE(f2.held);
+    EXPECT_TRUE(f2.down && f2.held && !f2.up);
     EXPECT_EQ(runtime.GetInput().PointerPosition(), Engine::Vector2(12, 22));
     runtime.Frame();
     Observed f3 = Observe();
-    EXPECT_FALSE(f3.down || f3.held || f3.up);
+    EXPECT_TRUE(f3.up && !f3.down && !f3.held);
+    runtime.Frame();
+    Observed f4 = Observe();
+    EXPECT_FALSE(f4.down || f4.held || f4.up);
     EXPECT_TRUE(runtime.GetInputBackend()->Finished());
 }
 

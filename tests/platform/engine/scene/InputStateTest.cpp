@@ -38,7 +38,16 @@ TEST(InputState, DownHeldAndUpFollowThePresses) {
         std::vector<Flags> expected;
     };
     const Case cases[] = {
-        {"down and up in one frame", {{Press::Down, Press::Up}, {}}, {{true, false, true}, {false, false, false}}},
+        // Held for the frame of the press, released in the next: both are seen.
+        {"down and up in one frame",
+         {{Press::Down, Press::Up}, {}, {}},
+         {{true, true, false}, {false, false, true}, {false, false, false}}},
+        {"down, up and down again in one frame is one press",
+         {{Press::Down, Press::Up, Press::Down}, {}, {Press::Up}},
+         {{true, true, false}, {false, true, false}, {false, false, true}}},
+        {"a one-frame press followed at once by another",
+         {{Press::Down, Press::Up}, {Press::Down, Press::Up}, {}, {}},
+         {{true, true, false}, {true, true, true}, {false, false, true}, {false, false, false}}},
         {"down, held, up later",
          {{Press::Down}, {}, {}, {Press::Up}, {}},
          {{true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}},
@@ -163,7 +172,9 @@ TEST(InputState, ARuntimeAppliesTheBackendsEventsAtTheStartOfTheirFrame) {
 
     EXPECT_EQ(backend->m_polledFrames, (std::vector<long long>{1, 2, 3, 4, 5, 6}));
     const Flags none{false, false, false};
-    const Flags key[] = {none, {true, true, false}, {false, true, false}, {false, false, true}, {true, false, true}, none};
+    // A key tapped within frame 5 is held for that frame and released in the next.
+    const Flags key[] = {none, {true, true, false}, {false, true, false}, {false, false, true}, {true, true, false},
+                         {false, false, true}};
     const Flags mouse[] = {none, {true, true, false}, {false, true, false}, {false, false, true}, none, none};
     const Engine::Vector3 position[] = {{0, 0, 0}, {10, 20, 0}, {15, 25, 0}, {16, 26, 0}, {16, 26, 0}, {16, 26, 0}};
     ASSERT_EQ(watcher->m_seen.size(), 6u);

@@ -91,7 +91,8 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     };
     const Case cases[] = {
         {"down, then up on A", {{P::Down(kA)}, {P::Up(kA)}}, {0, 1}, {}, {{"Canvas/A", true}}},
-        {"down and up in one frame", {{P::Down(kA), P::Up(kA)}}, {1}, {}, {{"Canvas/A", true}}},
+        // The release is seen in the next frame.
+        {"down and up in one frame", {{P::Down(kA), P::Up(kA)}, {}}, {0, 1}, {}, {{"Canvas/A", true}}},
         {"dragged off and back", {{P::Down(kA)}, {P::Move(kEmpty)}, {P::Move(kA)}, {P::Up(kA)}}, {0, 0, 0, 1}, {},
          {{"Canvas/A", true}}},
         {"down on A, up on B", {{P::Down(kA)}, {P::Up(kB)}}, {0, 0}, {}, {}},
@@ -126,7 +127,7 @@ TEST_F(EventSystemTest, CodeListenersFollowTheAuthoredCallsWhileSubscribed) {
     Rx::Subscription subscription = button->OnClick().AddListener([&] { seenHaptics.push_back(m_probe->haptics); });
     auto click = [&] {
         m_pointer->Queue({ScriptedPointer::Down(kA), ScriptedPointer::Up(kA)});
-        m_runtime.Frame();
+        m_runtime.RunFrames(2);  // the release is seen in the second
     };
     click();
     EXPECT_EQ(seenHaptics, std::vector<int>{1});  // the authored call had run
@@ -156,7 +157,7 @@ TEST_F(EventSystemTest, InstantiatedButtonCallsItsOwnCopyOfTheTarget) {
     EXPECT_TRUE(Testing::Near(ok->WorldRect(), Rect(0, 1820, 100, 100)));
 
     m_pointer->Queue({ScriptedPointer::Down({50, 1870}), ScriptedPointer::Up({50, 1870})});
-    m_runtime.Frame();
+    m_runtime.RunFrames(2);
     EXPECT_EQ(copy->GetComponent<ClickProbe>()->haptics, 1);
     EXPECT_EQ(prefab.value->Root().GetComponent<ClickProbe>()->haptics, 0);
     EXPECT_EQ(m_probe->haptics, 0);

@@ -15,6 +15,7 @@
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/Text.h"
 
 #include <cctype>
 #include <set>
@@ -332,6 +333,35 @@ TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
     });
     state.OnLevelComplete();
     EXPECT_EQ(heard, (std::vector<std::string>{"complete at 4", "end at 5 saved 5 won"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The praise word pops up and has faded out before a quick continue reaches the next start
+// screen (the end screen lasts about 0.8 s in autoplay), so it never carries over.
+TEST(ScenarioTest, ThePraiseWordHasFadedWithinASecond) {
+    DataDir data;
+    HeadlessGame game({.dataDir = data.Path()});
+    game.RunFrames(2);
+    CustomUIManager* hud = CustomUIManager::instance.Get();
+    ASSERT_NE(hud, nullptr);
+    hud->PlayPerfectText();
+    auto alphaOfCopies = [&] {
+        std::vector<float> alphas;
+        for (const auto& child : hud->GetGameObject().Children()) {
+            auto* text = child->GetComponent<Engine::UI::Text>();
+            if (child->Name() == "PerfectText" && child->ActiveSelf() && text != nullptr) {
+                alphas.push_back(text->GetColor().a);
+            }
+        }
+        return alphas;
+    };
+    game.RunFrames(15);  // 0.25 s: fully shown
+    EXPECT_EQ(alphaOfCopies(), std::vector<float>{1.0f});
+    game.RunFrames(40);  // 0.92 s
+    EXPECT_EQ(alphaOfCopies(), std::vector<float>{0.0f});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "gameplay/Autoplay.h"
+#include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
 #include "gameplay/standins/GameComposition.h"
@@ -81,6 +82,9 @@ public:
         const Engine::GameObject* level = driver->CurrentLevel();
         const Player* player = Player::instance.Get();
         m_name = level != nullptr ? level->Name() : std::string();
+        // The level number the player sees on the HUD.
+        const CustomUIManager* hud = CustomUIManager::instance.Get();
+        m_number = hud != nullptr ? hud->m_curLvl + 1 : m_ended + 1;
         m_chapters = player != nullptr ? player->m_listChapters.size() : 0;
         m_startFrame = Engine::Time::FrameCount();
         m_startTime = m_runtime.GetTime().time;
@@ -93,7 +97,7 @@ public:
         ++m_ended;
         if (!m_open) return;
         m_open = false;
-        std::printf("level %d \"%s\": %zu chapters, %lld frames, %.2f s, %d coins\n", m_ended, m_name.c_str(), m_chapters,
+        std::printf("level %d \"%s\": %zu chapters, %lld frames, %.2f s, %d coins\n", m_number, m_name.c_str(), m_chapters,
                     Engine::Time::FrameCount() - m_startFrame + 1, m_runtime.GetTime().time - m_startTime,
                     Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0) - m_startCoins);
         std::fflush(stdout);
@@ -107,6 +111,7 @@ private:
     int m_ended = 0;
     bool m_open = false;
     std::string m_name;
+    int m_number = 0;
     std::size_t m_chapters = 0;
     long long m_startFrame = 0;
     double m_startTime = 0.0;

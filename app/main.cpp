@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         ->needs(screenshot);
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
+    cli.footer(
+        "Controls: tap or click to start a level; hold to pour sand; drag to move the stick;\n"
+        "V completes the level at once; F11 switches fullscreen; Esc quits.\n"
+        "A headless run prints one line per level, numbered as the player sees it.");
     CLI11_PARSE(cli, argc, argv);
     return App::Run(options);
 }

@@ -24,9 +24,14 @@ constexpr float kFinishAbove = 97.7f;
 // Seconds the wash effect keeps playing after the stick stops.
 constexpr float kWashAfterglow = 1.0f;
 
+// The stick travels d x m_stickSpeed x this for a drag of d pixels: the travel of a steady
+// 60 fps frame at every frame rate, so the same drag moves it as far however fast frames come.
+constexpr float kStickTravelTime = 1.0f / 60.0f;
+
 constexpr float kStickMinX = -3.3f;
 constexpr float kStickMaxX = 3.0f;
 constexpr float kStickTopBorder = 13.0f;
+constexpr float kStickAboveTop = 14.0f;
 constexpr float kStickMinY = 1.0f;
 }  // namespace
 
@@ -49,10 +54,10 @@ void Player::CheckStickBorders() {
     Engine::Transform& transform = stick->GetTransform();
     Engine::Vector3 position = transform.Position();
     position.x = Engine::Mathf::Clamp(position.x, kStickMinX, kStickMaxX);
-    // Held on the top border. Sending it to 14 instead, above the border, kept it there for
-    // good: every later frame found it past 13 again, so no drag could bring it back.
+    // Past the top border it jumps to 14 and never rests between 13 and 14; the content keeps
+    // the whole box it can reach in view.
     if (position.y > kStickTopBorder) {
-        position.y = kStickTopBorder;
+        position.y = kStickAboveTop;
     } else if (position.y < kStickMinY) {
         position.y = kStickMinY;
     }
@@ -77,7 +82,7 @@ void Player::UpdateDraw() {
         const Engine::Vector3 delta = pointer - m_wasMousePos;
         if (delta.Magnitude() > kMinPointerMove) {
             if (stick != nullptr) {
-                stick->SetPosition(stick->Position() + delta * m_stickSpeed * dt);
+                stick->SetPosition(stick->Position() + delta * m_stickSpeed * kStickTravelTime);
                 CheckStickBorders();
             }
             m_wasMousePos = pointer;

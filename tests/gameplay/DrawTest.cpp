@@ -21,6 +21,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ protected:
     DrawTexture* m_picture = nullptr;
 };
 
-TEST_F(DrawTest, StickBordersClampXAndYAndTheStickComesBackDownFromTheTop) {
+TEST_F(DrawTest, StickBordersClampXAndSendYPastTheTopToFourteen) {
     Player& player = Build(8, 8, 8.0f, 2, {0.0f, 5.0f, 0.0f});
     struct Case {
         Vector3 at;
@@ -134,9 +135,10 @@ TEST_F(DrawTest, StickBordersClampXAndYAndTheStickComesBackDownFromTheTop) {
     const std::vector<Case> cases = {
         {{0.0f, 5.0f, 1.0f}, {0.0f, 5.0f, 1.0f}},
         {{-4.0f, 13.0f, 0.0f}, {-3.3f, 13.0f, 0.0f}},  // 13 itself stays
-        {{5.0f, 13.01f, 2.0f}, {3.0f, 13.0f, 2.0f}},
-        {{0.0f, 20.0f, 0.0f}, {0.0f, 13.0f, 0.0f}},
-        {{0.0f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+        {{5.0f, 13.01f, 2.0f}, {3.0f, 14.0f, 2.0f}},
+        {{0.0f, 20.0f, 0.0f}, {0.0f, 14.0f, 0.0f}},
+        {{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+        {{0.0f, 0.99f, 0.0f}, {0.0f, 1.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         Stick().SetPosition(c.at);
@@ -145,13 +147,28 @@ TEST_F(DrawTest, StickBordersClampXAndYAndTheStickComesBackDownFromTheTop) {
         EXPECT_TRUE(Vector3::Approximately(player.GetStickPos(), c.kept));
     }
 
-    // Dragged up past 13 it stops there, and a small pull down brings it back.
+    // Dragged up past 13 it jumps to 14 and never rests between 13 and 14: a pull down of
+    // less than a unit lands it past 13 again; one of more brings it below.
     Stick().SetPosition({0.0f, 12.9f, 0.0f});
     Frame({ScriptedInput::Down({500, 500})});
     Frame({Move({500, 530})});  // 30 px at speed 1: half a unit
-    EXPECT_FLOAT_EQ(Stick().Position().y, 13.0f);
+    EXPECT_FLOAT_EQ(Stick().Position().y, 14.0f);
     Frame({Move({500, 500})});
+    EXPECT_FLOAT_EQ(Stick().Position().y, 14.0f);
+    Frame({Move({500, 410})});  // a unit and a half
     EXPECT_NEAR(Stick().Position().y, 12.5f, 1e-4f);
+}
+
+TEST_F(DrawTest, TheSameDragMovesTheStickAsFarAtAnyFrameRate) {
+    Build(8, 8, 8.0f, 2, {0.0f, 5.0f, 0.0f});
+    for (float timeScale : {1.0f, 2.2f, 0.5f}) {  // frames of 1/60, about 1/27 and 1/120 s
+        Engine::Time::SetTimeScale(timeScale);
+        Stick().SetPosition({0.0f, 5.0f, 0.0f});
+        Frame({ScriptedInput::Down({500, 500})});
+        Frame({Move({500, 560})});  // 60 px at speed 1: one unit, as a 60 fps frame moves it
+        EXPECT_NEAR(Stick().Position().y, 6.0f, 1e-4f) << "time scale " << timeScale;
+        Frame({ScriptedInput::Up({500, 560})});
+    }
 }
 
 TEST_F(DrawTest, SmallPointerMovesAccumulateUntilTheyPassAFifthOfAPixel) {

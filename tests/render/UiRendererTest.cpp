@@ -235,5 +235,35 @@ TEST_F(UiRendererTest, SpriteShowsItsRegionAndFilledImagesTheirAmount) {
     EXPECT_EQ(At(125, 120), (Color32{0, 255, 0, 255}));
 }
 
+// A sliced image keeps its sprite's border at size and stretches the middle: corners red,
+// edges green, the middle blue, however large the rectangle.
+TEST_F(UiRendererTest, ASlicedImageKeepsItsBorderAndStretchesTheMiddle) {
+    // Ten-pixel borders around a ten-pixel middle, at 100 pixels per unit: 10 canvas units.
+    Engine::Texture2D texture(30, 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const int edges = (x / 10 != 1) + (y / 10 != 1);
+            texture.SetPixel(x, y, edges == 2 ? Engine::Color::Red : edges == 1 ? Engine::Color::Green : Engine::Color::Blue);
+        }
+    }
+    texture.Apply();
+    const auto sprite = Engine::Sprite::Create(texture, Engine::Rect(0, 0, 30, 30));
+    sprite->SetBorder({10, 10, 10, 10});
+    ASSERT_TRUE(LoadUi(CanvasJson(Panel("Button", 0, 0, 160, 100, "[1, 1, 1, 1]"))));
+    auto* image = FindComponent<Engine::UI::Image>("Canvas/Button");
+    image->SetSprite(sprite.get());
+    image->SetType(Engine::UI::ImageType::Sliced);
+    Render();
+    auto dominant = [](Color32 c) { return c.r > c.g + c.b ? 'r' : c.g > c.r + c.b ? 'g' : c.b > c.r + c.g ? 'b' : '?'; };
+    // The rectangle spans x 80..240 and y 70..170.
+    EXPECT_EQ(dominant(At(82, 72)), 'r');
+    EXPECT_EQ(dominant(At(237, 167)), 'r');
+    EXPECT_EQ(dominant(At(160, 73)), 'g');  // bottom edge, stretched along x only
+    EXPECT_EQ(dominant(At(83, 120)), 'g');  // left edge
+    EXPECT_EQ(dominant(At(160, 120)), 'b');
+    EXPECT_EQ(dominant(At(100, 100)), 'b') << "the corner is 10 units, not a third of the rectangle";
+    EXPECT_FALSE(Lit(At(78, 120)));
+}
+
 }  // namespace
 }  // namespace Render

@@ -120,6 +120,15 @@ IconPainter HapticPanel() {
     return p;
 }
 
+// A white rounded panel with a soft shadow below, tinted by the image that shows it; sliced,
+// its corners keep their round at any size (the sprite's border is 44 pixels each side).
+IconPainter RoundPanel() {
+    IconPainter p;
+    p.Add(S::Box({64, 69}, {58, 54}, 34), kShadow);
+    p.Add(S::Box({64, 64}, {58, 54}, 34), Rgba(255, 255, 255));
+    return p;
+}
+
 }  // namespace
 
 std::vector<Icon> IconBook::All() {
@@ -128,6 +137,7 @@ std::vector<Icon> IconBook::All() {
     book.push_back({"hand", Hand()});
     book.push_back({"haptic", Haptic()});
     book.push_back({"haptic_panel", HapticPanel()});
+    book.push_back({"round_panel", RoundPanel()});
     return book;
 }
 

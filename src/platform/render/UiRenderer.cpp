@@ -36,6 +36,44 @@ SDL_Color ToSdl(Engine::Color colour, float alpha) {
 int Column(TextAnchor anchor) { return static_cast<int>(anchor) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }     // 0 upper, 1 middle, 2 lower
 
+// The nine parts of a sliced image over `whole` (the sprite's texture coordinates already
+// set): corners at the border's size, edges stretched one way, the middle both ways. A
+// rectangle smaller than the borders shrinks them alike, so the corners still meet.
+std::vector<Quad> SlicedParts(const Engine::Sprite& sprite, const Quad& whole) {
+    const Engine::Vector4 border = sprite.Border();  // left, bottom, right, top in pixels
+    const float toUnits = 100.0f / (sprite.PixelsPerUnit() > 0.0f ? sprite.PixelsPerUnit() : 100.0f);
+    float left = border.x * toUnits, bottom = border.y * toUnits, right = border.z * toUnits, top = border.w * toUnits;
+    const float width = whole.x1 - whole.x0;
+    const float height = whole.y1 - whole.y0;
+    if (left + right > width && left + right > 0.0f) {
+        const float k = width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > height && bottom + top > 0.0f) {
+        const float k = height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const Engine::Rect s = sprite.Rect();
+    const float du = s.width > 0.0f ? (whole.u1 - whole.u0) / s.width : 0.0f;
+    const float dv = s.height > 0.0f ? (whole.vTop - whole.vBottom) / s.height : 0.0f;
+    const float xs[4] = {whole.x0, whole.x0 + left, whole.x1 - right, whole.x1};
+    const float ys[4] = {whole.y0, whole.y0 + bottom, whole.y1 - top, whole.y1};
+    const float us[4] = {whole.u0, whole.u0 + border.x * du, whole.u1 - border.z * du, whole.u1};
+    const float vs[4] = {whole.vBottom, whole.vBottom + border.y * dv, whole.vTop - border.w * dv, whole.vTop};
+    std::vector<Quad> parts;
+    parts.reserve(9);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            parts.push_back({xs[column], ys[row], xs[column + 1], ys[row + 1], us[column], us[column + 1], vs[row],
+                             vs[row + 1]});
+        }
+    }
+    return parts;
+}
+
 // Cuts a Filled image's quad down to its fill amount. Radial fills are cut like horizontal
 // ones: no content uses them.
 void ApplyFill(const Engine::UI::Image& image, Quad& q) {
@@ -175,11 +213,18 @@ void UiRenderer::DrawImage(const Engine::UI::Image& image, float alpha) {
             q.y1 = cy + s.height * fit * 0.5f;
         }
     }
+    const SDL_Color tint = ToSdl(image.GetColor(), alpha);
+    if (image.Type() == Engine::UI::ImageType::Sliced && texture != nullptr) {
+        for (const Quad& part : SlicedParts(*image.GetSprite(), q)) {
+            DrawQuad(m_renderer, m_viewHeight, rt->LocalToWorldMatrix(), part, tint, texture);
+        }
+        return;
+    }
     if (image.Type() == Engine::UI::ImageType::Filled) {
         if (image.FillAmount() <= 0.0f) return;
         ApplyFill(image, q);
     }
-    DrawQuad(m_renderer, m_viewHeight, rt->LocalToWorldMatrix(), q, ToSdl(image.GetColor(), alpha), texture);
+    DrawQuad(m_renderer, m_viewHeight, rt->LocalToWorldMatrix(), q, tint, texture);
 }
 
 void UiRenderer::DrawText(const Engine::UI::Text& text, float alpha) {

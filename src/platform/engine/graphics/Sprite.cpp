@@ -11,7 +11,8 @@ bool RegisterSprite() {
         .Field("m_texture", &Sprite::m_texture)
         .Field("m_rect", &Sprite::m_rect)
         .Field("m_pivot", &Sprite::m_pivot)
-        .Field("m_pixelsPerUnit", &Sprite::m_pixelsPerUnit);
+        .Field("m_pixelsPerUnit", &Sprite::m_pixelsPerUnit)
+        .Field("m_border", &Sprite::m_border);
 }
 
 namespace {

@@ -1,12 +1,13 @@
 #pragma once
 // A picture cut from a texture: a pixel rectangle of it, a pivot and a scale. Content authors
 // one as an asset ("type": "Sprite", fields m_texture, m_rect {"x", "y", "width", "height"},
-// m_pivot, m_pixelsPerUnit). Main thread only.
+// m_pivot, m_pixelsPerUnit, and m_border for sliced UI images). Main thread only.
 
 #include "platform/engine/graphics/Texture2D.h"
 #include "platform/engine/math/Bounds.h"
 #include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/engine/math/Vector4.h"
 #include "platform/engine/object/Object.h"
 
 #include <memory>
@@ -27,6 +28,10 @@ public:
     Engine::Rect Rect() const { return m_rect; }
     Vector2 Pivot() const { return m_pivot; }
     float PixelsPerUnit() const { return m_pixelsPerUnit; }
+    // Pixels of the rect's left, bottom, right and top edges that a sliced image keeps at
+    // their size while it stretches the middle.
+    Vector4 Border() const { return m_border; }
+    void SetBorder(Vector4 border) { m_border = border; }
     // In local units, the pivot at the origin: size = rect size / pixelsPerUnit, no depth.
     Engine::Bounds Bounds() const;
 
@@ -37,6 +42,7 @@ private:
     Engine::Rect m_rect;
     Vector2 m_pivot{0.5f, 0.5f};
     float m_pixelsPerUnit = 100.0f;
+    Vector4 m_border;
 };
 
 }  // namespace Engine

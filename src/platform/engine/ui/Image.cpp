@@ -6,7 +6,7 @@
 namespace Engine::UI {
 
 bool RegisterImage() {
-    return Reflect::RegisterEnum<ImageType>("ImageType", {{"Simple", 0}, {"Filled", 1}}) &&
+    return Reflect::RegisterEnum<ImageType>("ImageType", {{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}}) &&
            Reflect::RegisterEnum<FillMethod>(
                "FillMethod",
                {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}}) &&

@@ -1,5 +1,7 @@
 #pragma once
-// A sprite drawn in the element's rectangle, tinted by the graphic's colour. Filled images
+// A sprite drawn in the element's rectangle, tinted by the graphic's colour. Sliced images
+// keep the sprite's border (its rounded corners and edges) at their size and stretch the
+// middle; the border is in canvas units at 100 sprite pixels per unit. Filled images
 // show only m_fillAmount of it, cut by m_fillMethod from m_fillOrigin (0 left / bottom /
 // the first corner or edge of a radial fill, counting round). With m_preserveAspect the
 // renderer fits the sprite inside the rectangle without stretching. No sprite: a plain
@@ -11,7 +13,7 @@
 
 namespace Engine::UI {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {

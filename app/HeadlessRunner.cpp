@@ -415,7 +415,7 @@ int RunContactSheet(const RunOptions& options) {
     if (!sheet.Compose(image, error) || !Engine::ImageFile::WritePng(options.contactSheet, image, error)) {
         return ContactSheetError(error);
     }
-    std::printf("contact sheet: %s (%d x %d pixels, %d levels, %zu pictures)\n", options.contactSheet.c_str(),
+    std::printf("contact sheet: %s (%d x %d pixels: %d rows, %zu pictures)\n", options.contactSheet.c_str(),
                 image.width, image.height, sheet.Rows(), slots.size());
     return 0;
 }

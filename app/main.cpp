@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         ->needs(screenshot);
     cli.add_option("--contact-sheet", options.contactSheet,
                    "Autoplay the levels headless (each template once, or --levels N) and write one PNG: a row per "
-                   "level with its start screen, the middle and end of every chapter and its end screen, labelled");
+                   "level with its start screen, the middle and end of every chapter and its end screen, labelled")
+        ->type_name("FILE.png");
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
     cli.footer(

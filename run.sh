@@ -9,7 +9,8 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDART_TESTS=OFF >/dev/null
 cmake --build "$build" --target sandart
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # No display: autoplay three levels on fresh player data and screenshot the view offscreen.
+  # No display: autoplay three levels on fresh player data and screenshot the view offscreen,
+  # then every level once into one contact sheet.
   # A first run writes only the trace; the frames for the start screen, the first pour, the
   # first drawing half done and the first end screen are read from it, and the second run,
   # the same game with the same seed, takes the pictures.
@@ -23,11 +24,14 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   fi
   rm -rf "$build/autoplay-data"
   mkdir -p screenshots
-  rm -f screenshots/frame_*.png
+  rm -f screenshots/frame_*.png screenshots/contact-sheet.png
   "$build/app/sandart" --headless --autoplay --levels 3 --seed 1 --data-dir "$build/autoplay-data" \
     --trace "$trace" --screenshot screenshots --screenshot-at "$frames" "$@"
   echo "Screenshots (start screen, pour, drawing half done, end screen) are in $PWD/screenshots:"
   ls screenshots/frame_*.png
+  # Plays on fresh data of its own, in a temporary folder.
+  "$build/app/sandart" --contact-sheet screenshots/contact-sheet.png --seed 1 "$@"
+  echo "The contact sheet (every level: start screen, middle and end of each chapter, end screen) is $PWD/screenshots/contact-sheet.png"
   exit 0
 fi
 exec "$build/app/sandart" "$@"

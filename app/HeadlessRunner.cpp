@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/ContactSheetPlan.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
@@ -17,11 +18,18 @@
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
+#include "platform/render/ContactSheet.h"
 #include "platform/render/SdlFrontend.h"
 
+#include <fmt/format.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 namespace App {
@@ -72,7 +80,7 @@ int ValidateAssets(const std::filesystem::path& assets) {
 // ended (IGameState.OnLevelEnd), with the coins the preference store gained meanwhile.
 class LevelReport {
 public:
-    explicit LevelReport(Engine::Runtime& runtime) : m_runtime(runtime) {}
+    LevelReport(Engine::Runtime& runtime, bool quiet) : m_runtime(runtime), m_quiet(quiet) {}
 
     // After each frame: a level created in it starts its record.
     void AfterFrame() {
@@ -97,6 +105,7 @@ public:
         ++m_ended;
         if (!m_open) return;
         m_open = false;
+        if (m_quiet) return;
         std::printf("level %d \"%s\": %zu chapters, %lld frames, %.2f s, %d coins\n", m_number, m_name.c_str(), m_chapters,
                     Engine::Time::FrameCount() - m_startFrame + 1, m_runtime.GetTime().time - m_startTime,
                     Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0) - m_startCoins);
@@ -107,6 +116,7 @@ public:
 
 private:
     Engine::Runtime& m_runtime;
+    bool m_quiet = false;
     int m_created = 0;
     int m_ended = 0;
     bool m_open = false;
@@ -118,12 +128,34 @@ private:
     int m_startCoins = 0;
 };
 
-}  // namespace
+// What a caller adds to one play of the game.
+struct PlayHooks {
+    Engine::Trace::Listener listener;  // sees every trace event
+    // With screenshot frames: the pictures go here instead of files.
+    std::function<void(long long frame, const Engine::ImageData& image)> pictures;
+    bool quiet = false;               // no summary lines
+    bool everyTemplateOnce = false;  // without a level count: one level per template of the driver
+};
 
-int Run(const RunOptions& options) {
-    std::filesystem::path assets = options.assetsDir.empty() ? std::filesystem::path(SANDART_ASSETS_DIR)
-                                                             : std::filesystem::path(options.assetsDir);
-    if (options.validateAssets) return ValidateAssets(assets);
+// Puts the trace's listener back when a play ends.
+class ListenerScope {
+public:
+    explicit ListenerScope(Engine::Trace::Listener listener) : m_previous(Engine::Trace::SetListener(std::move(listener))) {}
+    ~ListenerScope() { Engine::Trace::SetListener(std::move(m_previous)); }
+    ListenerScope(const ListenerScope&) = delete;
+    ListenerScope& operator=(const ListenerScope&) = delete;
+
+private:
+    Engine::Trace::Listener m_previous;
+};
+
+std::filesystem::path AssetsDir(const RunOptions& options) {
+    return options.assetsDir.empty() ? std::filesystem::path(SANDART_ASSETS_DIR) : std::filesystem::path(options.assetsDir);
+}
+
+int Play(const RunOptions& options, const PlayHooks& hooks) {
+    const std::filesystem::path assets = AssetsDir(options);
+    ListenerScope listener(hooks.listener);
 
     // A window with a display; otherwise headless, where SDL starts only to take screenshots.
     const bool window = !options.headless && HasDisplay();
@@ -198,17 +230,27 @@ int Run(const RunOptions& options) {
         }
         driver->SetLevels({&levelTemplate.value->Root()});
     }
+    std::optional<int> levels = options.levels;
+    if (!levels && hooks.everyTemplateOnce) {
+        const LevelDriver* driver = LevelDriver::instance.Get();
+        if (driver == nullptr || driver->m_levels.empty()) {
+            std::fprintf(stderr, "the scene '%s' has no levels to play\n", sceneName.c_str());
+            return 1;
+        }
+        levels = static_cast<int>(driver->m_levels.size());
+    }
 
     std::shared_ptr<Render::SdlFrontend> frontend;
-    if (window || !options.screenshotDir.empty()) {
+    const bool screenshots = !options.screenshotDir.empty() || hooks.pictures;
+    if (window || screenshots) {
         Render::FrontendOptions frontendOptions;
         frontendOptions.offscreen = !window;
         frontendOptions.viewWidth = runtime.GetDevice().screenWidth;
         frontendOptions.viewHeight = runtime.GetDevice().screenHeight;
-        if (!options.screenshotDir.empty()) {
+        if (screenshots) {
             frontendOptions.screenshots = Render::ScreenshotOptions{
                 options.screenshotDir, options.screenshotEvery,
-                std::set<long long>(options.screenshotAt.begin(), options.screenshotAt.end())};
+                std::set<long long>(options.screenshotAt.begin(), options.screenshotAt.end()), hooks.pictures};
         }
         std::string error;
         frontend = Render::SdlFrontend::Create(frontendOptions, error);
@@ -223,25 +265,25 @@ int Run(const RunOptions& options) {
         }
     }
 
-    LevelReport report(runtime);
+    LevelReport report(runtime, hooks.quiet);
     Rx::Subscription levelEnds = composition.GameState().OnLevelEndEvent().Add([&report](bool) { report.OnLevelEnd(); });
 
     // A window without a frame or level count runs until it is closed.
-    long long frames = options.frames.value_or(options.levels ? kMaxFramesPerLevel * *options.levels
-                                                              : (script || window ? -1 : kDefaultFrames));
+    long long frames =
+        options.frames.value_or(levels ? kMaxFramesPerLevel * *levels : (script || window ? -1 : kDefaultFrames));
     long long ran = 0;
     bool levelsDone = false;
     while (frames < 0 || ran < frames) {
         runtime.Frame();
         ++ran;
         report.AfterFrame();
-        if (options.levels && report.Ended() >= *options.levels) {
+        if (levels && report.Ended() >= *levels) {
             levelsDone = true;
             break;
         }
         if (runtime.GetDevice().quitRequested) break;
         // Without a frame count, or with a level count, a script's run ends on the frame after its last event.
-        if (script && (frames < 0 || options.levels) && script->Finished()) break;
+        if (script && (frames < 0 || levels) && script->Finished()) break;
     }
     // The frontend's render hook goes before the runtime it was added to.
     if (frontend) {
@@ -250,13 +292,140 @@ int Run(const RunOptions& options) {
     }
     Engine::Trace::Write("run_end", {{"frames", ran}, {"levels", report.Ended()}});
     Engine::Trace::Close();
-    std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,
-                sceneName.empty() ? ", empty scene" : "");
-    if (options.levels && !levelsDone && !(script && script->Finished())) {
-        std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended\n", ran, report.Ended(), *options.levels);
+    if (!hooks.quiet) {
+        std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,
+                    sceneName.empty() ? ", empty scene" : "");
+    }
+    if (levels && !levelsDone && !(script && script->Finished())) {
+        std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended\n", ran, report.Ended(), *levels);
         return 1;
     }
     return 0;
+}
+
+// A fresh folder under the system's temporary folder, removed with this object.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    bool Create(std::string& error) {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "sandart-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = fmt::format("cannot make a temporary folder {}: {}", pattern, std::strerror(errno));
+            return false;
+        }
+        m_path = pattern;
+        return true;
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Before a long run: the file can be written (a probe file made here is removed again).
+bool CanWrite(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = fmt::format("cannot write {}: it is a folder", file.string());
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    if (std::ofstream probe(file, std::ios::app); !probe) {
+        error = fmt::format("cannot write {}: {}", file.string(), std::strerror(errno));
+        return false;
+    }
+    if (!existed) std::filesystem::remove(file, ec);
+    return true;
+}
+
+int ContactSheetError(const std::string& error) {
+    std::fprintf(stderr, "--contact-sheet: %s\n", error.c_str());
+    return 1;
+}
+
+int RunContactSheet(const RunOptions& options) {
+    if (!options.inputScript.empty() || !options.screenshotDir.empty()) {
+        return ContactSheetError("the sheet is played by autoplay and takes its own pictures: give no --input or --screenshot");
+    }
+    std::string error;
+    TemporaryFolder temporary;
+    if (!CanWrite(options.contactSheet, error) || !temporary.Create(error)) return ContactSheetError(error);
+
+    RunOptions first = options;
+    first.headless = true;
+    first.autoplay = true;
+    first.traceFile.clear();
+    first.dataDir = (temporary.Path() / "first").string();
+    if (!options.dataDir.empty() && std::filesystem::exists(options.dataDir)) {
+        std::error_code ec;
+        std::filesystem::copy(options.dataDir, first.dataDir, std::filesystem::copy_options::recursive, ec);
+        if (ec) return ContactSheetError(fmt::format("cannot copy the player data {}: {}", options.dataDir, ec.message()));
+    }
+    ContactSheetPlan plan;
+    PlayHooks picking;
+    picking.listener = [&plan](const Engine::Trace::Json& event) { plan.Add(event); };
+    picking.quiet = true;
+    picking.everyTemplateOnce = true;
+    std::printf("contact sheet: playing the levels once to pick the frames\n");
+    std::fflush(stdout);
+    if (Play(first, picking) != 0) return ContactSheetError("the first play failed");
+    if (plan.Levels().empty()) return ContactSheetError("no level was played");
+
+    RunOptions second = first;
+    second.traceFile = options.traceFile;
+    second.dataDir = options.dataDir.empty() ? (temporary.Path() / "second").string() : options.dataDir;
+    second.levels = static_cast<int>(plan.Levels().size());
+    second.screenshotAt = plan.Frames();
+    Render::ContactSheet sheet;
+    struct Slot {
+        int row;
+        const ContactSheetPlan::Picture* picture;
+    };
+    std::vector<Slot> slots;  // in frame order, as the frames come
+    for (const ContactSheetPlan::Level& level : plan.Levels()) {
+        const int row = sheet.AddRow(level.title);
+        for (const ContactSheetPlan::Picture& picture : level.pictures) slots.push_back({row, &picture});
+    }
+    std::size_t next = 0;
+    ContactSheetPlan replayed;
+    PlayHooks drawing;
+    drawing.listener = [&replayed](const Engine::Trace::Json& event) { replayed.Add(event); };
+    drawing.pictures = [&](long long frame, const Engine::ImageData& image) {
+        for (; next < slots.size() && slots[next].picture->frame == frame; ++next) {
+            sheet.AddPicture(slots[next].row, image, slots[next].picture->label);
+        }
+    };
+    std::printf("contact sheet: playing again to take %zu pictures of %zu levels\n", slots.size(), plan.Levels().size());
+    std::fflush(stdout);
+    if (Play(second, drawing) != 0) return ContactSheetError("the second play failed");
+    if (!(replayed == plan) || next != slots.size()) {
+        return ContactSheetError("the second play went otherwise than the first, though a run of one seed should repeat");
+    }
+
+    Engine::ImageData image;
+    if (!sheet.Compose(image, error) || !Engine::ImageFile::WritePng(options.contactSheet, image, error)) {
+        return ContactSheetError(error);
+    }
+    std::printf("contact sheet: %s (%d x %d pixels: %d rows, %zu pictures)\n", options.contactSheet.c_str(),
+                image.width, image.height, sheet.Rows(), slots.size());
+    return 0;
+}
+
+}  // namespace
+
+int Run(const RunOptions& options) {
+    if (options.validateAssets) return ValidateAssets(AssetsDir(options));
+    if (!options.contactSheet.empty()) return RunContactSheet(options);
+    return Play(options, {});
 }
 
 }  // namespace App

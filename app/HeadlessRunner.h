@@ -26,10 +26,17 @@ struct RunOptions {
     std::string screenshotDir;  // PNG files of the view; empty: none
     int screenshotEvery = 0;
     std::vector<long long> screenshotAt;
+    std::string contactSheet;   // PNG file: the levels autoplayed, pictured chapter by chapter
 };
 
 // Exit status: 0 on success, 1 when the run or the content check found a problem (also when
 // fewer than `levels` levels ended before the frame limit).
+//
+// A contact sheet plays twice, headless and by autoplay, from the same player data (a fresh
+// folder, or a copy of --data-dir for the first play and the folder itself for the second):
+// the first play's trace picks the frames (ContactSheetPlan), the second, the same game for
+// the same seed, draws only those; its level lines are the progress. Without a level count
+// it plays each level template once.
 int Run(const RunOptions& options);
 
 }  // namespace App

@@ -31,13 +31,18 @@ bool Screenshot::Capture(SDL_Renderer* renderer, int width, int height, Engine::
 }
 
 bool Screenshot::Take(SDL_Renderer* renderer, int width, int height, long long frame, std::string& error) {
+    Engine::ImageData image;
+    if (m_options.sink) {
+        if (!Capture(renderer, width, height, image, error)) return false;
+        m_options.sink(frame, image);
+        return true;
+    }
     std::error_code ec;
     std::filesystem::create_directories(m_options.dir, ec);
     if (ec) {
         error = fmt::format("screenshot: cannot create {}: {}", m_options.dir.string(), ec.message());
         return false;
     }
-    Engine::ImageData image;
     if (!Capture(renderer, width, height, image, error)) return false;
     return Engine::ImageFile::WritePng(FileFor(frame), image, error);
 }

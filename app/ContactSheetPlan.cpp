@@ -33,7 +33,8 @@ void ContactSheetPlan::Add(const nlohmann::json& event) {
     } else if (type == "chapter_close" && m_chapter && m_chapter->index == event.value("index", -1LL)) {
         const std::string name = fmt::format("ch{} {}", m_chapter->index, m_chapter->kind);
         AddPicture((m_chapter->frame + frame) / 2, name, "middle f");
-        AddPicture(frame, name, "end f");
+        // The closing frame already shows the next chapter; the one before is this one's last.
+        AddPicture(std::max(m_chapter->frame, frame - 1), name, "end f");
         m_chapter.reset();
     }
 }

@@ -21,9 +21,9 @@ using Render::SheetRect;
 
 const std::filesystem::path kDir = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "contact-sheet";
 
-// Start screen on its last frame, each chapter half-way and at its close, the end screen on
+// Start screen on its last frame, each chapter half-way and on its last frame, the end screen on
 // its last frame; a chapter the run stopped in is left out.
-TEST(ContactSheetPlan, PicksTheLastFrameOfEachScreenAndTheMiddleAndCloseOfEachChapter) {
+TEST(ContactSheetPlan, PicksTheLastFrameOfEachScreenAndTheMiddleAndLastFrameOfEachChapter) {
     const std::vector<nlohmann::json> events = {
         {{"frame", 1}, {"type", "hud_screen"}, {"screen", "start"}},
         {{"frame", 1}, {"type", "level_created"}, {"levelIndex", 6}, {"template", "Level1"}},
@@ -46,12 +46,12 @@ TEST(ContactSheetPlan, PicksTheLastFrameOfEachScreenAndTheMiddleAndCloseOfEachCh
     EXPECT_EQ(plan.Levels()[0].title, "Level 7 (Level1)");
     EXPECT_THAT(plan.Levels()[0].pictures,
                 testing::ElementsAre(Picture{33, {"L7 start", "frame 33"}}, Picture{67, {"L7 ch0 pour", "middle f67"}},
-                                     Picture{100, {"L7 ch0 pour", "end f100"}},
+                                     Picture{99, {"L7 ch0 pour", "end f99"}},
                                      Picture{150, {"L7 ch1 draw", "middle f150"}},
-                                     Picture{201, {"L7 ch1 draw", "end f201"}},
+                                     Picture{200, {"L7 ch1 draw", "end f200"}},
                                      Picture{248, {"L7 end screen", "frame 248"}}));
     EXPECT_THAT(plan.Levels()[1].pictures, testing::ElementsAre(Picture{282, {"L8 start", "frame 282"}}));
-    EXPECT_THAT(plan.Frames(), testing::ElementsAre(33, 67, 100, 150, 201, 248, 282));
+    EXPECT_THAT(plan.Frames(), testing::ElementsAre(33, 67, 99, 150, 200, 248, 282));
 }
 
 int Distance(Engine::Color32 a, Engine::Color32 b) {

@@ -56,10 +56,13 @@ void CameraMovement::MoveTo(Engine::Handle<Engine::Transform> target) {
     m_lerpTo = std::move(target);
     if (Engine::Trace::IsActive()) {
         const Engine::Transform* to = m_lerpTo.Get();
-        Engine::Trace::Write("camera_move", {{"object", GetGameObject().Path()},
-                                             {"kind", "to"},
-                                             {"target", to != nullptr ? Engine::Trace::Json(to->GetGameObject().Path()) : nullptr},
-                                             {"position", to != nullptr ? LevelTrace::Round(to->Position()) : nullptr}});
+        Engine::Trace::Json fields = {{"object", GetGameObject().Path()}, {"kind", "to"}, {"target", nullptr},
+                                      {"position", nullptr}};
+        if (to != nullptr) {
+            fields["target"] = to->GetGameObject().Path();
+            fields["position"] = LevelTrace::Round(to->Position());
+        }
+        Engine::Trace::Write("camera_move", std::move(fields));
     }
     if (m_state != CamState::CS_MOVE_BACK) {
         SetState(CamState::CS_MOVE);

@@ -33,18 +33,24 @@ double LevelTrace::Round(float value) {
     return std::round(static_cast<double>(value) * 100.0) / 100.0 + 0.0;
 }
 
-Json LevelTrace::Round(const Engine::Vector3& value) { return Json::array({Round(value.x), Round(value.y), Round(value.z)}); }
+Json LevelTrace::Round(const Engine::Vector3& value) {
+    return Json::array({Round(value.x), Round(value.y), Round(value.z)});
+}
 
 void LevelTrace::Attach() {
     m_hook = Engine::Runtime::Current().AddHook(Engine::FrameStep::EndOfFrame, [this] { Sample(); });
 }
 
 void LevelTrace::FollowHud(Engine::GameObject& copy, std::string role) {
-    if (Engine::Trace::IsActive()) m_followed.push_back({&copy, copy.Path(), std::move(role), false});
+    if (Engine::Trace::IsActive()) {
+        m_followed.push_back({&copy, copy.Path(), std::move(role), false});
+    }
 }
 
 void LevelTrace::FollowEffect(Engine::ParticleSystem& copy, std::string role) {
-    if (Engine::Trace::IsActive()) m_followed.push_back({&copy.GetGameObject(), copy.GetGameObject().Path(), std::move(role), true});
+    if (Engine::Trace::IsActive()) {
+        m_followed.push_back({&copy.GetGameObject(), copy.GetGameObject().Path(), std::move(role), true});
+    }
 }
 
 void LevelTrace::Sample() {

@@ -41,11 +41,11 @@ public:
         m_player = m_scene.BuildLevel({Kind::CS_POUR, Kind::CS_DRAW});
         m_player->m_stickSpeed = 6.0f;
         Engine::Transform& root = m_player->GetTransform();
-        Engine::GameObject* bodyObject = Engine::GameObject::Create("Body", &root);
-        m_body = bodyObject->AddComponent<BackSand>();
-        m_body->m_listShapes.emplace_back(Engine::GameObject::Create("Layer", &bodyObject->GetTransform())->AddComponent<BlandShape>());
+        Engine::Transform& body = Engine::GameObject::Create("Body", &root)->GetTransform();
+        m_body = body.GetGameObject().AddComponent<BackSand>();
+        m_body->m_listShapes.emplace_back(Engine::GameObject::Create("Layer", &body)->AddComponent<BlandShape>());
         m_body->m_listBorders = {100};
-        m_body->m_smallHill = Engine::GameObject::Create("Mound", &bodyObject->GetTransform())->AddComponent<BlandShape>();
+        m_body->m_smallHill = Engine::GameObject::Create("Mound", &body)->AddComponent<BlandShape>();
         m_body->Init();
         Player::ChapterInfo& pour = m_player->m_listChapters[0];
         pour.m_speed = 200.0f;
@@ -81,7 +81,8 @@ public:
             {"stick", "Level/Stick1",
              [player] {
                  const Engine::GameObject& stick = *player->m_listChapters[1].m_stick;
-                 return Json{{"active", stick.ActiveSelf()}, {"position", LevelTrace::Round(stick.GetTransform().Position())}};
+                 return Json{{"active", stick.ActiveSelf()},
+                             {"position", LevelTrace::Round(stick.GetTransform().Position())}};
              }},
             {"level_object", "Level/FakeSand0", [player] { return Shown(*player->m_listChapters[0].m_fakeSand); }},
             {"effect", "Level/Vfx0",

@@ -95,11 +95,9 @@ void CameraMovement::TraceState() {
     Engine::Trace::Json fields = {{"object", GetGameObject().Path()},
                                   {"state", StateName(m_state)},
                                   {"position", LevelTrace::Round(GetTransform().Position())}};
-    if (fields == m_tracedState) {
-        return;
+    if (LevelTrace::Changed(m_tracedState, fields)) {
+        Engine::Trace::Write("camera_state", std::move(fields));
     }
-    m_tracedState = fields;
-    Engine::Trace::Write("camera_state", std::move(fields));
 }
 
 Engine::Camera* CameraMovement::GetCamera() const { return m_camera.Get(); }

@@ -37,6 +37,14 @@ Json LevelTrace::Round(const Engine::Vector3& value) {
     return Json::array({Round(value.x), Round(value.y), Round(value.z)});
 }
 
+bool LevelTrace::Changed(Json& last, const Json& fields) {
+    if (fields == last) {
+        return false;
+    }
+    last = fields;
+    return true;
+}
+
 void LevelTrace::Attach() {
     m_hook = Engine::Runtime::Current().AddHook(Engine::FrameStep::EndOfFrame, [this] { Sample(); });
 }
@@ -179,11 +187,8 @@ void LevelTrace::Report(std::string_view type, const Engine::Object& source, con
         return;
     }
     last.seen = true;
-    if (last.fields == fields) {
-        return;
+    if (Changed(last.fields, fields)) {
+        fields["object"] = object.Path();  // built only for the event: it costs a walk up the tree
+        Engine::Trace::Write(type, std::move(fields));
     }
-    last.fields = fields;
-    Json event = {{"object", object.Path()}};
-    for (auto& [name, value] : fields.items()) event[name] = std::move(value);
-    Engine::Trace::Write(type, std::move(event));
 }

@@ -37,6 +37,9 @@ public:
     void FollowHud(Engine::GameObject& copy, std::string role);
     void FollowEffect(Engine::ParticleSystem& copy, std::string role);
 
+    // True when `fields` differ from `last`, which then holds them: the event is due.
+    static bool Changed(Engine::Trace::Json& last, const Engine::Trace::Json& fields);
+
     // Rounds to 0.01, the trace's precision for every float.
     static double Round(float value);
     static Engine::Trace::Json Round(const Engine::Vector3& value);

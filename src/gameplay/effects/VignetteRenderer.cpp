@@ -124,9 +124,7 @@ void VignetteRenderer::TraceShown() {
                                   {"active", root->ActiveSelf()},
                                   {"visible", root->ActiveInHierarchy()},
                                   {"transparency", LevelTrace::Round(transparency)}};
-    if (fields == m_traced) return;
-    m_traced = fields;
-    Engine::Trace::Write("effect", std::move(fields));
+    if (LevelTrace::Changed(m_traced, fields)) Engine::Trace::Write("effect", std::move(fields));
 }
 
 void VignetteRenderer::UpdateTint() {

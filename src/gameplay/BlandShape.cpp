@@ -20,6 +20,7 @@ void BlandShape::Init() {
 }
 
 void BlandShape::SetPercent(float percent) {
+    m_percent = percent;
     if (blendShapeCount <= 0 || !skinnedMeshRenderer) {
         return;
     }

@@ -24,6 +24,11 @@ public:
     // weight. Shapes above the top keep their weight, so SetPercent(0) resets shape 0 only.
     // Does nothing while the count is 0.
     void SetPercent(float percent);
+    // The fill last set, for the trace.
+    float Percent() const { return m_percent; }
 
     void Awake() override;
+
+private:
+    float m_percent = 0.0f;
 };

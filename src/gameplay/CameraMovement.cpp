@@ -1,5 +1,6 @@
 #include "gameplay/CameraMovement.h"
 
+#include "gameplay/LevelTrace.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/GameObject.h"
@@ -12,6 +13,15 @@ namespace {
 // A leg of a move ends within this distance and this angle of its target.
 constexpr float kStopDistance = 0.5f;
 constexpr float kStopAngle = 1.0f;
+
+const char* StateName(CameraMovement::CamState state) {
+    switch (state) {
+        case CameraMovement::CamState::CS_MOVE: return "move";
+        case CameraMovement::CamState::CS_MOVE_BACK: return "move_back";
+        case CameraMovement::CamState::CS_NONE: break;
+    }
+    return "none";
+}
 
 const bool registered =
     Reflect::RegisterEnum<CameraMovement::CamState>("CameraMovement.CamState",
@@ -35,6 +45,7 @@ void CameraMovement::Init() {
     if (m_posMenu) {
         GetTransform().SetPosition(m_posMenu->Position());
     }
+    TraceState();
 }
 
 void CameraMovement::MoveToApPos() { MoveTo(m_posAP); }
@@ -43,14 +54,50 @@ void CameraMovement::MoveToMenuPos() { MoveTo(m_posMenu); }
 
 void CameraMovement::MoveTo(Engine::Handle<Engine::Transform> target) {
     m_lerpTo = std::move(target);
+    if (Engine::Trace::IsActive()) {
+        const Engine::Transform* to = m_lerpTo.Get();
+        Engine::Trace::Json fields = {{"object", GetGameObject().Path()}, {"kind", "to"}, {"target", nullptr},
+                                      {"position", nullptr}};
+        if (to != nullptr) {
+            fields["target"] = to->GetGameObject().Path();
+            fields["position"] = LevelTrace::Round(to->Position());
+        }
+        Engine::Trace::Write("camera_move", std::move(fields));
+    }
     if (m_state != CamState::CS_MOVE_BACK) {
-        m_state = CamState::CS_MOVE;
+        SetState(CamState::CS_MOVE);
     }
 }
 
 void CameraMovement::MoveBack(float val) {
     m_backPos = GetTransform().Position() + Engine::Vector3(0.0f, 0.0f, val);
-    m_state = CamState::CS_MOVE_BACK;
+    if (Engine::Trace::IsActive()) {
+        Engine::Trace::Write("camera_move", {{"object", GetGameObject().Path()},
+                                             {"kind", "back"},
+                                             {"target", nullptr},
+                                             {"position", LevelTrace::Round(m_backPos)}});
+    }
+    SetState(CamState::CS_MOVE_BACK);
+}
+
+void CameraMovement::SetState(CamState state) {
+    if (state == m_state) {
+        return;
+    }
+    m_state = state;
+    TraceState();
+}
+
+void CameraMovement::TraceState() {
+    if (!Engine::Trace::IsActive()) {
+        return;
+    }
+    Engine::Trace::Json fields = {{"object", GetGameObject().Path()},
+                                  {"state", StateName(m_state)},
+                                  {"position", LevelTrace::Round(GetTransform().Position())}};
+    if (LevelTrace::Changed(m_tracedState, fields)) {
+        Engine::Trace::Write("camera_state", std::move(fields));
+    }
 }
 
 Engine::Camera* CameraMovement::GetCamera() const { return m_camera.Get(); }
@@ -62,7 +109,7 @@ void CameraMovement::FixedUpdate() {
     Engine::Transform* target = m_lerpTo.Get();
     if (target == nullptr && m_state == CamState::CS_MOVE) {
         // The target is gone: nothing left to ease toward.
-        m_state = CamState::CS_NONE;
+        SetState(CamState::CS_NONE);
         return;
     }
     Engine::Transform& rig = GetTransform();
@@ -70,7 +117,7 @@ void CameraMovement::FixedUpdate() {
     const float distance = Engine::Vector3::Distance(rig.Position(), targetPos);
     const float angle = target != nullptr ? Engine::Vector3::Angle(rig.Forward(), target->Forward()) : 0.0f;
     if (distance < kStopDistance && angle < kStopAngle) {
-        m_state = m_state == CamState::CS_MOVE_BACK ? CamState::CS_MOVE : CamState::CS_NONE;
+        SetState(m_state == CamState::CS_MOVE_BACK ? CamState::CS_MOVE : CamState::CS_NONE);
         return;
     }
     const float t = Engine::Time::FixedDeltaTime() * m_speed;

@@ -2,6 +2,7 @@
 // The level camera rig: eases in the physics step between the start-screen pose, the in-play
 // pose and each draw chapter's pose, with a pull-back along z after a pour chapter.
 
+#include "platform/engine/data/Trace.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
@@ -39,6 +40,13 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
+
+private:
+    void SetState(CamState state);
+    // "camera_state" unless the state and the rig's position are those last written.
+    void TraceState();
+
+    Engine::Trace::Json m_tracedState;
 };
 
 // Decorative spinner: turns its object by axis * speed degrees each frame (not time-scaled).

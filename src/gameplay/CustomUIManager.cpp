@@ -202,6 +202,9 @@ void CustomUIManager::PlayPerfectText() {
     copy->GetGameObject().SetActive(true);
     copy->GetTransform().SetPosition(m_textPerfect->GetTransform().Position());
     copy->SetText(kWords[static_cast<std::size_t>(r)]);
+    if (GameManager* manager = GameManager::instance.Get()) {
+        manager->m_trace.FollowHud(copy->GetGameObject(), "praise_text");
+    }
     // Its animation is authored on the template; the copy goes once it has played.
     Engine::Destroy(&copy->GetGameObject(), 3.0f);
 }

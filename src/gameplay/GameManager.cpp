@@ -47,6 +47,7 @@ void GameManager::Init() {
 
 void GameManager::Start() {
     Init();
+    m_trace.Attach();
     if (m_analytics) {
         m_analytics->ParametersFiller().push_back(&GameManager::GetParamPoints);
     }

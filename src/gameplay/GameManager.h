@@ -4,6 +4,7 @@
 // state machine reports the level over. Main thread only.
 
 #include "core/analytics/IAnalytics.h"
+#include "gameplay/LevelTrace.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/rx/Subscription.h"
@@ -41,6 +42,7 @@ public:
 
     bool m_wasDown = false;  // a press has been seen
     bool m_isInAP = false;   // the level is in play
+    LevelTrace m_trace;      // what the scene shows, traced as it changes
 
     // Picks a background and subscribes Reload to the level end; again from Reload.
     void Init();

@@ -7,6 +7,7 @@
 #include "gameplay/CameraMovement.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/DrawTexture.h"
+#include "gameplay/GameManager.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/data/Trace.h"
@@ -320,5 +321,8 @@ void Player::PlayConfettiBig() {
     copy->GetGameObject().SetActive(true);
     copy->GetTransform().SetPosition(m_vfxConfettiBig->GetTransform().Position());
     copy->Play();
+    if (GameManager* manager = GameManager::instance.Get()) {
+        manager->m_trace.FollowEffect(*copy, "confetti_big");
+    }
     Engine::Destroy(&copy->GetGameObject(), 5.0f);
 }

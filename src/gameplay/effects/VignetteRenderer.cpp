@@ -1,5 +1,7 @@
 #include "gameplay/effects/VignetteRenderer.h"
 
+#include "gameplay/LevelTrace.h"
+
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/graphics/MeshFilter.h"
 #include "platform/engine/graphics/MeshRenderer.h"
@@ -112,6 +114,17 @@ void VignetteRenderer::UpdateTransparency() {
         }
     }
     if (material) material->SetFloat(Transparency, transparency);
+    TraceShown();
+}
+
+void VignetteRenderer::TraceShown() {
+    if (!root || !Engine::Trace::IsActive()) return;
+    Engine::Trace::Json fields = {{"object", root->Path()},
+                                  {"role", "vignette"},
+                                  {"active", root->ActiveSelf()},
+                                  {"visible", root->ActiveInHierarchy()},
+                                  {"transparency", LevelTrace::Round(transparency)}};
+    if (LevelTrace::Changed(m_traced, fields)) Engine::Trace::Write("effect", std::move(fields));
 }
 
 void VignetteRenderer::UpdateTint() {

@@ -8,6 +8,7 @@
 // component owns the mesh and the material (the vignette's filter and renderer hold them by
 // handle) and takes the vignette object along when it is destroyed alone.
 
+#include "platform/engine/data/Trace.h"
 #include "platform/engine/graphics/BlendMode.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Material.h"
@@ -63,7 +64,11 @@ public:
     void OnDestroy() override;
 
 private:
+    // "effect" when the vignette's shown state or transparency differs from the last written.
+    void TraceShown();
+
     std::unique_ptr<Engine::Mesh> m_mesh;
+    Engine::Trace::Json m_traced;
 };
 
 }  // namespace Vignette

@@ -3,6 +3,7 @@
 
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/data/Trace.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
@@ -121,6 +122,10 @@ TEST_F(VignetteRendererTest, TheMaterialGetsTheAuthoredValuesAndTheViewShape) {
 }
 
 TEST_F(VignetteRendererTest, ZeroTransparencyHidesTheVignetteAndAnyOtherValueShowsIt) {
+    std::vector<Engine::Trace::Json> traced;
+    Engine::Trace::Listener previous = Engine::Trace::SetListener([&traced](const Engine::Trace::Json& e) {
+        if (e["type"] == "effect") traced.push_back({{"active", e["active"]}, {"transparency", e["transparency"]}});
+    });
     VignetteRenderer& vignette = Make();
     vignette.transparency = 0.0f;
     Wake();
@@ -135,6 +140,16 @@ TEST_F(VignetteRendererTest, ZeroTransparencyHidesTheVignetteAndAnyOtherValueSho
     vignette.SetTransparency(0.0f);
     EXPECT_FALSE(root.ActiveSelf());
     EXPECT_EQ(vignette.material->GetFloat("_Transparency"), 0.0f);
+    vignette.SetTransparency(0.0f);  // no change, no event
+
+    Engine::Trace::SetListener(std::move(previous));
+    const std::vector<Engine::Trace::Json> expected = {
+        {{"active", false}, {"transparency", 0.0}},
+        {{"active", true}, {"transparency", 0.25}},
+        {{"active", true}, {"transparency", -0.5}},
+        {{"active", false}, {"transparency", 0.0}},
+    };
+    EXPECT_EQ(traced, expected);
 
     vignette.SetWidth(0.8f);
     EXPECT_EQ(vignette.material->GetFloat("_Width"), 0.8f);

@@ -71,7 +71,9 @@ TEST(GeneratedContent, EveryMeshLoadsWithItsBlendShapesAndFacesTheWayItsNormalsP
     } meshes[] = {{"vessel.json", 0},           {"sand_fill_4.json", 4},      {"sand_fill_8.json", 8},
                   {"backsand_layer_0.json", 4}, {"backsand_layer_1.json", 4}, {"backsand_layer_2.json", 4},
                   {"backsand_layer_3.json", 4}, {"hill.json", 1},             {"stick.json", 0},
-                  {"picture_quad.json", 0}};
+                  {"picture_quad.json", 0},     {"sand_layers_45_100_0.json", 4}, {"sand_layers_45_100_1.json", 4},
+                  {"sand_layers_30_60_100_0.json", 4}, {"sand_layers_30_60_100_1.json", 4},
+                  {"sand_layers_30_60_100_2.json", 4}};
     Baker baker;
     for (const auto& m : meshes) {
         SCOPED_TRACE(m.file);
@@ -133,21 +135,47 @@ TEST(GeneratedContent, SandFillWeightsPutAFlatTopAtTheirShareOfTheInnerHeight) {
     }
 }
 
-TEST(GeneratedContent, BackSandLayersStackBandOnBandUpTheVessel) {
+// Only one layer of a layered body shows at a time, so each layer's mesh carries the layers
+// below it, full and each in its own submesh (its own colour), under its own rising band.
+TEST(GeneratedContent, EachLayerStandsOnTheFullLayersBelowItInTheirOwnSubmeshes) {
     Baker baker;
     std::unique_ptr<Mesh> column = LoadMesh("sand_fill_4.json");
     ASSERT_TRUE(column);
     const float floor = baker.Bake(*column, {})->Bounds().Min().y;
     const float height = baker.Bake(*column, {100})->Bounds().Max().y - floor;
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE("layer " + std::to_string(i));
-        std::unique_ptr<Mesh> layer = LoadMesh("backsand_layer_" + std::to_string(i) + ".json");
-        ASSERT_TRUE(layer);
-        const Engine::Bounds empty = baker.Bake(*layer, {})->Bounds();
-        EXPECT_NEAR(empty.Min().y, floor + height * i / 4, 1e-3f);
-        EXPECT_NEAR(empty.Max().y, empty.Min().y, 1e-4f);
-        EXPECT_NEAR(baker.Bake(*layer, {100, 50})->Bounds().Max().y, floor + height * (i + 1.5f / 4) / 4, 1e-3f);
-        EXPECT_NEAR(baker.Bake(*layer, {100})->Bounds().Max().y, floor + height * (i + 1) / 4, 1e-3f);
+    const struct {
+        const char* set;
+        std::vector<float> tops;
+    } sets[] = {{"backsand_layer", {0.25f, 0.5f, 0.75f, 1.0f}},
+                {"sand_layers_45_100", {0.45f, 1.0f}},
+                {"sand_layers_30_60_100", {0.3f, 0.6f, 1.0f}}};
+    for (const auto& set : sets) {
+        for (std::size_t i = 0; i < set.tops.size(); ++i) {
+            SCOPED_TRACE(std::string(set.set) + " layer " + std::to_string(i));
+            std::unique_ptr<Mesh> layer = LoadMesh(std::string(set.set) + "_" + std::to_string(i) + ".json");
+            ASSERT_TRUE(layer);
+            ASSERT_EQ(layer->SubMeshCount(), static_cast<int>(i) + 1);
+            const float below = i == 0 ? 0.0f : set.tops[i - 1];
+            const float band = set.tops[i] - below;
+            const std::unique_ptr<Mesh> emptied = baker.Bake(*layer, {});
+            const Engine::Bounds empty = emptied->Bounds();
+            EXPECT_NEAR(empty.Min().y, floor, 1e-3f) << "the sand stands on the floor";
+            EXPECT_NEAR(empty.Max().y, floor + height * below, 1e-3f) << "empty, the layers below are full";
+            EXPECT_NEAR(baker.Bake(*layer, {100, 50})->Bounds().Max().y, floor + height * (below + band * 1.5f / 4), 1e-3f);
+            EXPECT_NEAR(baker.Bake(*layer, {100})->Bounds().Max().y, floor + height * set.tops[i], 1e-3f);
+            // Each layer below fills its own band, whatever the weights.
+            for (std::size_t k = 0; k <= i; ++k) {
+                float low = height * 10, high = -height;
+                for (int index : emptied->GetTriangles(static_cast<int>(k))) {
+                    low = std::min(low, emptied->Vertices()[index].y);
+                    high = std::max(high, emptied->Vertices()[index].y);
+                }
+                const float start = k == 0 ? 0.0f : set.tops[k - 1];
+                const float end = k == i ? below : set.tops[k];
+                EXPECT_NEAR(low, k == 0 ? floor : floor + height * start, 1e-3f) << "submesh " << k;
+                EXPECT_NEAR(high, floor + height * end, 1e-3f) << "submesh " << k;
+            }
+        }
     }
 }
 

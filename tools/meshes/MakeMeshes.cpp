@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
                                SandMeshes::LayeredSand(set.name + "_" + std::to_string(i), set.tops, i, 4, rings)});
         }
     }
+    outputs.push_back({"sand_drain.json", SandMeshes::DrainingSand("SandDrain")});
     outputs.push_back({"hill.json", SandMeshes::Hill()});
     outputs.push_back({"stick.json", SandMeshes::Stick()});
     outputs.push_back({"picture_quad.json", SandMeshes::PictureQuad()});

@@ -179,6 +179,14 @@ std::unique_ptr<Engine::Mesh> SandMeshes::LayeredSand(const std::string& name, c
     return lathe.Build(name, FillNames(stages));
 }
 
+std::unique_ptr<Engine::Mesh> SandMeshes::DrainingSand(const std::string& name) {
+    constexpr int kFilling = 4;
+    std::unique_ptr<Engine::Mesh> mesh = SandBody(name, 0.0f, 1.0f, kFilling, 4);
+    const std::vector<Vector3> still(static_cast<std::size_t>(mesh->VertexCount()));
+    for (int k = 0; k < kFilling; ++k) mesh->AddBlendShapeFrame("Hold" + std::to_string(k), 100.0f, still, {});
+    return mesh;
+}
+
 std::unique_ptr<Engine::Mesh> SandMeshes::Hill() {
     constexpr float kRadius = 0.3f;
     constexpr float kHeight = 0.2f;  // at weight 100

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     for (const Tools::Picture& picture : Tools::PictureBook::All()) {
         write(pictures, picture.name,
               picture.painter.Paint(Tools::PictureBook::kSize, Tools::PictureBook::kSize, seed++));
+        write(pictures, picture.name + "_guide",
+              picture.painter.PaintGuide(Tools::PictureBook::kSize, Tools::PictureBook::kSize));
     }
     write(pictures, "test_8x8", Tools::PictureBook::TestPattern());
     for (const Tools::Icon& icon : Tools::IconBook::All()) write(icons, icon.name, icon.painter.Paint());

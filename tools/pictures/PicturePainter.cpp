@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tools {
 
@@ -74,6 +75,27 @@ Engine::ImageData PicturePainter::Paint(int width, int height, std::uint32_t see
             const float grain = 1.0f + 0.07f * (static_cast<float>(Hash(x, y, seed) % 2001u) / 1000.0f - 1.0f);
             const float k = grain / covered;
             image.pixels.push_back({Byte(r * k), Byte(g * k), Byte(b * k), 255});
+        }
+    }
+    return image;
+}
+
+Engine::ImageData PicturePainter::PaintGuide(int width, int height) const {
+    Engine::ImageData image{width, height, {}};
+    image.pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance to the edge of the union of the layers, negative inside.
+            const Vector2 p(x + 0.5f, y + 0.5f);
+            float d = std::numeric_limits<float>::max();
+            for (const ShapeLayer& layer : m_layers) d = std::min(d, layer.shape(p));
+            float alpha = static_cast<float>(kGuideTint);
+            if (d > -kGuideInside) {
+                // Full on the line, fading over a pixel at its outer edge and to the tint inside.
+                alpha = 255.0f * std::clamp(kGuideOutside + 0.5f - d, 0.0f, 1.0f);
+                if (d < -kGuideInside + 1.0f) alpha = std::max(alpha * (kGuideInside + d), static_cast<float>(kGuideTint));
+            }
+            image.pixels.push_back({kGuideColour.r, kGuideColour.g, kGuideColour.b, Byte(alpha)});
         }
     }
     return image;

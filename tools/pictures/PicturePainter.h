@@ -28,9 +28,10 @@ public:
 
     // `seed` varies the grain between pictures.
     Engine::ImageData Paint(int width, int height, std::uint32_t seed) const;
-    // What the player is to draw, shown under the picture while it is blank: the picture's
-    // whole outline as a bold dark line astride its edge, and its inside faintly tinted.
-    Engine::ImageData PaintGuide(int width, int height) const;
+    // What the player is to draw, shown under the picture while it is blank: the outline of
+    // the picture's opaque pixels as a bold dark line astride its edge, and its inside faintly
+    // tinted. Taken from the painted pixels, so parts that only touch make no line between them.
+    static Engine::ImageData PaintGuide(const Engine::ImageData& picture);
 
     static Engine::Color32 Darker(Engine::Color32 colour);
 

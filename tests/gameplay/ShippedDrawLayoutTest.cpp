@@ -30,8 +30,8 @@ namespace {
 // The stick's border box (Player::CheckStickBorders): x clamped to [-3.3, 3], y to 1 below and
 // 14 above 13.
 constexpr float kStickMinX = -3.3f, kStickMaxX = 3.0f, kStickMinY = 1.0f, kStickMaxY = 14.0f;
-// The progress bar covers the top tenth of the view.
-constexpr float kBelowHud = 0.9f;
+// The progress bar and its level numbers cover the top eighth of the view.
+constexpr float kBelowHud = 0.875f;
 
 bool InView(Engine::Vector3 viewport, float top = 1.0f) {
     return viewport.z > 0.0f && viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f && viewport.y <= top;

@@ -32,9 +32,11 @@ std::unique_ptr<Engine::Mesh> Lathe::Build(const std::string& name, const std::v
     std::vector<Vector2> uv;
     std::vector<std::vector<Vector3>> deltas(shapes), deltaNormals(shapes);
     bool anyDeltaNormals = false;
-    std::vector<int> triangles;
+    std::vector<std::vector<int>> submeshes;
 
-    for (const LatheStrip& strip : m_strips) {
+    for (const auto& [strip, submesh] : m_strips) {
+        if (static_cast<int>(submeshes.size()) <= submesh) submeshes.resize(static_cast<std::size_t>(submesh) + 1);
+        std::vector<int>& triangles = submeshes[static_cast<std::size_t>(submesh)];
         const int first = static_cast<int>(vertices.size());
         const int columns = m_segments + 1;  // the seam column is doubled for the texture
         for (const LathePoint& point : strip) {
@@ -71,7 +73,8 @@ std::unique_ptr<Engine::Mesh> Lathe::Build(const std::string& name, const std::v
     mesh->SetVertices(std::move(vertices));
     mesh->SetNormals(std::move(normals));
     mesh->SetUV(uv);
-    mesh->SetTriangles(std::move(triangles));
+    mesh->SetSubMeshCount(static_cast<int>(submeshes.size()));
+    for (std::size_t i = 0; i < submeshes.size(); ++i) mesh->SetTriangles(std::move(submeshes[i]), static_cast<int>(i));
     for (std::size_t s = 0; s < shapes; ++s) {
         mesh->AddBlendShapeFrame(shapeNames[s], 100.0f, std::move(deltas[s]),
                                  anyDeltaNormals ? std::move(deltaNormals[s]) : std::vector<Vector3>{});

@@ -29,8 +29,9 @@ public:
     // `segments` columns round the axis; the seam sits at +z, away from the camera.
     explicit Lathe(int segments) : m_segments(segments) {}
 
-    // Points with radius 0 make fans rather than degenerate quads.
-    void AddStrip(LatheStrip strip) { m_strips.push_back(std::move(strip)); }
+    // Points with radius 0 make fans rather than degenerate quads. A strip's triangles go to
+    // `submesh`, drawn with the renderer's material of that index.
+    void AddStrip(LatheStrip strip, int submesh = 0) { m_strips.push_back({std::move(strip), submesh}); }
 
     // Every point must carry one delta per name (or, for a mesh without shapes, none).
     std::unique_ptr<Engine::Mesh> Build(const std::string& name, const std::vector<std::string>& shapeNames) const;
@@ -41,8 +42,13 @@ public:
     static void SetArcLengthRows(LatheStrip& strip);
 
 private:
+    struct Part {
+        LatheStrip strip;
+        int submesh = 0;
+    };
+
     int m_segments;
-    std::vector<LatheStrip> m_strips;
+    std::vector<Part> m_strips;
 };
 
 // Rounded to 1e-4 so the files stay short and every run writes the same text.

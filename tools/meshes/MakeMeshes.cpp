@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,10 +30,24 @@ int main(int argc, char** argv) {
     outputs.push_back({"vessel.json", SandMeshes::Vessel()});
     outputs.push_back({"sand_fill_4.json", SandMeshes::SandBody("SandFill4", 0.0f, 1.0f, 4, 4)});
     outputs.push_back({"sand_fill_8.json", SandMeshes::SandBody("SandFill8", 0.0f, 1.0f, 8, 2)});
-    for (int i = 0; i < 4; ++i) {
-        outputs.push_back({"backsand_layer_" + std::to_string(i) + ".json",
-                           SandMeshes::SandBody("BackSandLayer" + std::to_string(i), i / 4.0f, (i + 1) / 4.0f, 4, 1)});
+    // Layered sand, one set per way of splitting the inner height; a set is named after its
+    // layers' tops in percent.
+    struct Layers {
+        std::string name;
+        std::vector<float> tops;
+    };
+    const Layers sets[] = {{"backsand_layer", {0.25f, 0.5f, 0.75f, 1.0f}},
+                           {"sand_layers_45_100", {0.45f, 1.0f}},
+                           {"sand_layers_30_60_100", {0.3f, 0.6f, 1.0f}}};
+    for (const Layers& set : sets) {
+        for (int i = 0; i < static_cast<int>(set.tops.size()); ++i) {
+            // About as many rings up each rising band as a quarter of the height has in sand_fill_4.
+            const int rings = std::max(1, static_cast<int>(std::lround((set.tops[i] - (i > 0 ? set.tops[i - 1] : 0.0f)) * 4)));
+            outputs.push_back({set.name + "_" + std::to_string(i) + ".json",
+                               SandMeshes::LayeredSand(set.name + "_" + std::to_string(i), set.tops, i, 4, rings)});
+        }
     }
+    outputs.push_back({"sand_drain.json", SandMeshes::DrainingSand("SandDrain")});
     outputs.push_back({"hill.json", SandMeshes::Hill()});
     outputs.push_back({"stick.json", SandMeshes::Stick()});
     outputs.push_back({"picture_quad.json", SandMeshes::PictureQuad()});

@@ -76,18 +76,48 @@ std::unique_ptr<Engine::Mesh> SandMeshes::Vessel() {
     return lathe.Build("Vessel", {});
 }
 
-std::unique_ptr<Engine::Mesh> SandMeshes::SandBody(const std::string& name, float bandStart, float bandEnd,
-                                                   int stages, int ringsPerStage) {
+namespace {
+
+// A point on the sand's outline at `fraction` of the inner height, just inside the wall.
+Vector2 SandOutline(float fraction) {
+    const float y = SandMeshes::kFloor + (SandMeshes::kRim - SandMeshes::kFloor) * fraction;
+    return {SandMeshes::InnerRadius(y) - SandMeshes::kSandGap, y};
+}
+
+// The floor disc under a body whose lowest band starts at `bandStart`: nothing moves it.
+LatheStrip FloorDisc(float bandStart, std::size_t shapes) {
+    const Vector2 bottom = SandOutline(bandStart);
+    const std::vector<Vector2> still(shapes);
+    return {{.position = {0.0f, bottom.y}, .normal = {0.0f, -1.0f}, .v = 0.0f, .deltas = still},
+            {.position = bottom, .normal = {0.0f, -1.0f}, .v = 0.0f, .deltas = still}};
+}
+
+// Rings up the side of a band that stays full, per inner height.
+constexpr int kStillRings = 16;
+
+// The side of a band that stays full whatever the weights.
+LatheStrip StillSide(float bandStart, float bandEnd, std::size_t shapes) {
+    const int steps = std::max(1, static_cast<int>(std::ceil((bandEnd - bandStart) * kStillRings - 1e-4f)));
+    LatheStrip side;
+    for (int g = 0; g <= steps; ++g) {
+        const float t = static_cast<float>(g) / static_cast<float>(steps);
+        side.push_back({.position = SandOutline(bandStart + (bandEnd - bandStart) * t),
+                        .v = t,
+                        .deltas = std::vector<Vector2>(shapes)});
+    }
+    Lathe::SetSmoothNormals(side);
+    return side;
+}
+
+// A band whose flat top rises from its bottom to its top through `stages` blend shapes: ring
+// g rides on the top through every earlier stage, then takes its own place during its stage;
+// after that it stays put. Adds the side and the top to `lathe` in `submesh`.
+void AddRisingBand(Lathe& lathe, float bandStart, float bandEnd, int stages, int ringsPerStage, int submesh) {
     const int levels = stages * ringsPerStage;
-    // The body's outline when full, one point per level from the band's bottom to its top.
     auto level = [&](int g) {
-        const float t = bandStart + (bandEnd - bandStart) * static_cast<float>(g) / static_cast<float>(levels);
-        const float y = kFloor + (kRim - kFloor) * t;
-        return Vector2(InnerRadius(y) - kSandGap, y);
+        return SandOutline(bandStart + (bandEnd - bandStart) * static_cast<float>(g) / static_cast<float>(levels));
     };
     const auto shapes = static_cast<std::size_t>(stages);
-    // Ring g rides on the top through every earlier stage, then takes its own place during
-    // its stage; after that it stays put.
     auto ringDeltas = [&](int g) {
         std::vector<Vector2> deltas(shapes);
         if (g == 0) return deltas;
@@ -107,22 +137,54 @@ std::unique_ptr<Engine::Mesh> SandMeshes::SandBody(const std::string& name, floa
         side[g].deltas = ringDeltas(g);
     }
 
-    const std::vector<Vector2> still(shapes);
-    LatheStrip floor{{.position = centre, .normal = {0.0f, -1.0f}, .v = 0.0f, .deltas = still},
-                     {.position = bottom, .normal = {0.0f, -1.0f}, .v = 0.0f, .deltas = still}};
-
     std::vector<Vector2> lift = ringDeltas(levels);
     LatheStrip top{{.position = bottom, .normal = {0.0f, 1.0f}, .v = 1.0f, .deltas = lift}};
     for (Vector2& d : lift) d.x = 0.0f;  // the centre stays on the axis
     top.push_back({.position = centre, .normal = {0.0f, 1.0f}, .v = 1.0f, .deltas = lift});
 
+    lathe.AddStrip(std::move(side), submesh);
+    lathe.AddStrip(std::move(top), submesh);
+}
+
+std::vector<std::string> FillNames(int stages) {
     std::vector<std::string> names;
     for (int k = 0; k < stages; ++k) names.push_back("Fill" + std::to_string(k));
-    Lathe lathe(32);
-    lathe.AddStrip(std::move(floor));
-    lathe.AddStrip(std::move(side));
-    lathe.AddStrip(std::move(top));
-    return lathe.Build(name, names);
+    return names;
+}
+
+constexpr int kSandColumns = 32;
+
+}  // namespace
+
+std::unique_ptr<Engine::Mesh> SandMeshes::SandBody(const std::string& name, float bandStart, float bandEnd,
+                                                   int stages, int ringsPerStage) {
+    Lathe lathe(kSandColumns);
+    lathe.AddStrip(FloorDisc(bandStart, static_cast<std::size_t>(stages)));
+    AddRisingBand(lathe, bandStart, bandEnd, stages, ringsPerStage, 0);
+    return lathe.Build(name, FillNames(stages));
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::LayeredSand(const std::string& name, const std::vector<float>& tops,
+                                                      int layer, int stages, int ringsPerStage) {
+    const auto shapes = static_cast<std::size_t>(stages);
+    Lathe lathe(kSandColumns);
+    lathe.AddStrip(FloorDisc(0.0f, shapes), 0);
+    float below = 0.0f;
+    for (int k = 0; k < layer; ++k) {
+        lathe.AddStrip(StillSide(below, tops[k], shapes), k);
+        below = tops[k];
+    }
+    // Its floor is the top of the layers below, so it has none of its own.
+    AddRisingBand(lathe, below, tops[layer], stages, ringsPerStage, layer);
+    return lathe.Build(name, FillNames(stages));
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::DrainingSand(const std::string& name) {
+    constexpr int kFilling = 4;
+    std::unique_ptr<Engine::Mesh> mesh = SandBody(name, 0.0f, 1.0f, kFilling, 4);
+    const std::vector<Vector3> still(static_cast<std::size_t>(mesh->VertexCount()));
+    for (int k = 0; k < kFilling; ++k) mesh->AddBlendShapeFrame("Hold" + std::to_string(k), 100.0f, still, {});
+    return mesh;
 }
 
 std::unique_ptr<Engine::Mesh> SandMeshes::Hill() {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tools {
 
@@ -31,6 +32,17 @@ public:
     // blend shapes; `ringsPerStage` rings per stage follow the inner wall.
     static std::unique_ptr<Engine::Mesh> SandBody(const std::string& name, float bandStart, float bandEnd,
                                                   int stages, int ringsPerStage);
+    // One layer of sand poured in layers: `tops` are the layers' tops (fractions of the inner
+    // height, ascending). Layer i's mesh shows every layer below it full, layer k in submesh k,
+    // and its own band, submesh i, rising from their top in `stages` blend shapes; so only the
+    // current layer's mesh need show while the others hide.
+    static std::unique_ptr<Engine::Mesh> LayeredSand(const std::string& name, const std::vector<float>& tops,
+                                                     int layer, int stages, int ringsPerStage);
+    // A draw chapter's heap, driven at 100 - p as the picture p fills: 8 blend shapes, the
+    // first four filling the whole inner height as in sand_fill_4 and the last four still. So it
+    // stands full over the first half of the drawing, under the fake sand that hides at 50 %,
+    // and then empties as the picture fills.
+    static std::unique_ptr<Engine::Mesh> DrainingSand(const std::string& name);
     // The mound under the stream: a low dome of radius 0.3 on y = 0 whose one shape ("Swell")
     // raises it from 0.03 to 0.2 high.
     static std::unique_ptr<Engine::Mesh> Hill();

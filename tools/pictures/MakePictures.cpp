@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
     };
     std::uint32_t seed = 1;
     for (const Tools::Picture& picture : Tools::PictureBook::All()) {
-        write(pictures, picture.name,
-              picture.painter.Paint(Tools::PictureBook::kSize, Tools::PictureBook::kSize, seed++));
+        const Engine::ImageData painted =
+            picture.painter.Paint(Tools::PictureBook::kSize, Tools::PictureBook::kSize, seed++);
+        write(pictures, picture.name, painted);
+        write(pictures, picture.name + "_guide", Tools::PicturePainter::PaintGuide(painted));
     }
     write(pictures, "test_8x8", Tools::PictureBook::TestPattern());
     for (const Tools::Icon& icon : Tools::IconBook::All()) write(icons, icon.name, icon.painter.Paint());

@@ -79,4 +79,39 @@ Engine::ImageData PicturePainter::Paint(int width, int height, std::uint32_t see
     return image;
 }
 
+Engine::ImageData PicturePainter::PaintGuide(const Engine::ImageData& picture) {
+    const int width = picture.width, height = picture.height;
+    auto inside = [&](int x, int y) {
+        return picture.pixels[static_cast<std::size_t>(y) * width + x].a > 0;
+    };
+    // Beyond this many pixels from the edge only the side matters.
+    const int reach = static_cast<int>(std::ceil(std::max(kGuideInside, kGuideOutside))) + 2;
+    Engine::ImageData image{width, height, {}};
+    image.pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance to the edge, negative inside: from this pixel's centre to the nearest
+            // pixel of the other side's, less half a pixel.
+            const bool in = inside(x, y);
+            float nearest = static_cast<float>(reach);
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    const bool other = u < 0 || v < 0 || u >= width || v >= height ? in : inside(u, v) != in;
+                    if (other) nearest = std::min(nearest, std::hypot(static_cast<float>(dx), static_cast<float>(dy)));
+                }
+            }
+            const float d = (in ? -1.0f : 1.0f) * (nearest - 0.5f);
+            float alpha = static_cast<float>(kGuideTint);
+            if (!in || d > -kGuideInside) {
+                // Full on the line, fading over a pixel at its outer edge and to the tint inside.
+                alpha = 255.0f * std::clamp(kGuideOutside + 0.5f - d, 0.0f, 1.0f);
+                if (d < -kGuideInside + 1.0f) alpha = std::max(alpha * (kGuideInside + d), static_cast<float>(kGuideTint));
+            }
+            image.pixels.push_back({kGuideColour.r, kGuideColour.g, kGuideColour.b, Byte(alpha)});
+        }
+    }
+    return image;
+}
+
 }  // namespace Tools

@@ -16,6 +16,11 @@ namespace Tools {
 class PicturePainter {
 public:
     static constexpr float kOutline = 3.5f;  // pixels
+    // The guide's line reaches this far inside and outside the picture's edge, pixels.
+    static constexpr float kGuideInside = 3.0f;
+    static constexpr float kGuideOutside = 2.5f;
+    static constexpr Engine::Color32 kGuideColour{96, 66, 60, 255};
+    static constexpr std::uint8_t kGuideTint = 44;  // the inside's alpha
 
     // The outline is the fill darkened; width 0 paints the fill alone (highlights, pupils).
     void Add(Shape2D shape, Engine::Color32 fill, float outlineWidth = kOutline);
@@ -23,6 +28,10 @@ public:
 
     // `seed` varies the grain between pictures.
     Engine::ImageData Paint(int width, int height, std::uint32_t seed) const;
+    // What the player is to draw, shown under the picture while it is blank: the outline of
+    // the picture's opaque pixels as a bold dark line astride its edge, and its inside faintly
+    // tinted. Taken from the painted pixels, so parts that only touch make no line between them.
+    static Engine::ImageData PaintGuide(const Engine::ImageData& picture);
 
     static Engine::Color32 Darker(Engine::Color32 colour);
 

@@ -71,7 +71,9 @@ TEST(GeneratedContent, EveryMeshLoadsWithItsBlendShapesAndFacesTheWayItsNormalsP
     } meshes[] = {{"vessel.json", 0},           {"sand_fill_4.json", 4},      {"sand_fill_8.json", 8},
                   {"backsand_layer_0.json", 4}, {"backsand_layer_1.json", 4}, {"backsand_layer_2.json", 4},
                   {"backsand_layer_3.json", 4}, {"hill.json", 1},             {"stick.json", 0},
-                  {"picture_quad.json", 0}};
+                  {"picture_quad.json", 0},     {"sand_layers_45_100_0.json", 4}, {"sand_layers_45_100_1.json", 4},
+                  {"sand_layers_30_60_100_0.json", 4}, {"sand_layers_30_60_100_1.json", 4},
+                  {"sand_layers_30_60_100_2.json", 4}, {"sand_drain.json", 8}};
     Baker baker;
     for (const auto& m : meshes) {
         SCOPED_TRACE(m.file);
@@ -104,7 +106,10 @@ TEST(GeneratedContent, SandFillWeightsPutAFlatTopAtTheirShareOfTheInnerHeight) {
     } cases[] = {{"sand_fill_4.json", {100, 100, 40, 0}, 2.4f / 4},
                  {"sand_fill_4.json", {100, 100, 100, 100}, 1.0f},
                  {"sand_fill_8.json", {100, 100, 100, 100, 100, 50}, 5.5f / 8},
-                 {"sand_fill_8.json", {20}, 0.2f / 8}};
+                 {"sand_fill_8.json", {20}, 0.2f / 8},
+                 // The heap: its first half fills, its second half holds.
+                 {"sand_drain.json", {100, 100, 50, 0, 100, 100, 100, 100}, 2.5f / 4},
+                 {"sand_drain.json", {100, 100, 100, 100, 0, 30}, 1.0f}};
     Baker baker;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.share));
@@ -133,21 +138,47 @@ TEST(GeneratedContent, SandFillWeightsPutAFlatTopAtTheirShareOfTheInnerHeight) {
     }
 }
 
-TEST(GeneratedContent, BackSandLayersStackBandOnBandUpTheVessel) {
+// Only one layer of a layered body shows at a time, so each layer's mesh carries the layers
+// below it, full and each in its own submesh (its own colour), under its own rising band.
+TEST(GeneratedContent, EachLayerStandsOnTheFullLayersBelowItInTheirOwnSubmeshes) {
     Baker baker;
     std::unique_ptr<Mesh> column = LoadMesh("sand_fill_4.json");
     ASSERT_TRUE(column);
     const float floor = baker.Bake(*column, {})->Bounds().Min().y;
     const float height = baker.Bake(*column, {100})->Bounds().Max().y - floor;
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE("layer " + std::to_string(i));
-        std::unique_ptr<Mesh> layer = LoadMesh("backsand_layer_" + std::to_string(i) + ".json");
-        ASSERT_TRUE(layer);
-        const Engine::Bounds empty = baker.Bake(*layer, {})->Bounds();
-        EXPECT_NEAR(empty.Min().y, floor + height * i / 4, 1e-3f);
-        EXPECT_NEAR(empty.Max().y, empty.Min().y, 1e-4f);
-        EXPECT_NEAR(baker.Bake(*layer, {100, 50})->Bounds().Max().y, floor + height * (i + 1.5f / 4) / 4, 1e-3f);
-        EXPECT_NEAR(baker.Bake(*layer, {100})->Bounds().Max().y, floor + height * (i + 1) / 4, 1e-3f);
+    const struct {
+        const char* set;
+        std::vector<float> tops;
+    } sets[] = {{"backsand_layer", {0.25f, 0.5f, 0.75f, 1.0f}},
+                {"sand_layers_45_100", {0.45f, 1.0f}},
+                {"sand_layers_30_60_100", {0.3f, 0.6f, 1.0f}}};
+    for (const auto& set : sets) {
+        for (std::size_t i = 0; i < set.tops.size(); ++i) {
+            SCOPED_TRACE(std::string(set.set) + " layer " + std::to_string(i));
+            std::unique_ptr<Mesh> layer = LoadMesh(std::string(set.set) + "_" + std::to_string(i) + ".json");
+            ASSERT_TRUE(layer);
+            ASSERT_EQ(layer->SubMeshCount(), static_cast<int>(i) + 1);
+            const float below = i == 0 ? 0.0f : set.tops[i - 1];
+            const float band = set.tops[i] - below;
+            const std::unique_ptr<Mesh> emptied = baker.Bake(*layer, {});
+            const Engine::Bounds empty = emptied->Bounds();
+            EXPECT_NEAR(empty.Min().y, floor, 1e-3f) << "the sand stands on the floor";
+            EXPECT_NEAR(empty.Max().y, floor + height * below, 1e-3f) << "empty, the layers below are full";
+            EXPECT_NEAR(baker.Bake(*layer, {100, 50})->Bounds().Max().y, floor + height * (below + band * 1.5f / 4), 1e-3f);
+            EXPECT_NEAR(baker.Bake(*layer, {100})->Bounds().Max().y, floor + height * set.tops[i], 1e-3f);
+            // Each layer below fills its own band, whatever the weights.
+            for (std::size_t k = 0; k <= i; ++k) {
+                float low = height * 10, high = -height;
+                for (int index : emptied->GetTriangles(static_cast<int>(k))) {
+                    low = std::min(low, emptied->Vertices()[index].y);
+                    high = std::max(high, emptied->Vertices()[index].y);
+                }
+                const float start = k == 0 ? 0.0f : set.tops[k - 1];
+                const float end = k == i ? below : set.tops[k];
+                EXPECT_NEAR(low, k == 0 ? floor : floor + height * start, 1e-3f) << "submesh " << k;
+                EXPECT_NEAR(high, floor + height * end, 1e-3f) << "submesh " << k;
+            }
+        }
     }
 }
 
@@ -166,6 +197,58 @@ TEST(GeneratedContent, PicturesAreOpaqueShapesOnAClearGround) {
         const auto pixels = picture->GetPixelData();
         const auto inside = std::count_if(pixels.begin(), pixels.end(), [](Engine::Color32 p) { return p.a > 0; });
         EXPECT_GE(inside, 256 * 256 / 5);
+    }
+}
+
+// The guide under a blank picture: a bold dark line over the picture's edge, its inside
+// faintly tinted, clear away from it.
+TEST(GeneratedContent, EachPicturesGuideOutlinesItsEdgeBoldlyAndTintsItsInsideFaintly) {
+    for (const char* name : {"heart", "star", "flower", "fish", "house", "sun", "tree", "butterfly"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const fs::path folder = Assets() / "pictures";
+        std::unique_ptr<Engine::Texture2D> picture =
+            Engine::Texture2D::LoadFromFile(folder / (std::string(name) + ".png"), error);
+        std::unique_ptr<Engine::Texture2D> guide =
+            Engine::Texture2D::LoadFromFile(folder / (std::string(name) + "_guide.png"), error);
+        ASSERT_TRUE(picture && guide) << error;
+        ASSERT_EQ(guide->Width(), picture->Width());
+        ASSERT_EQ(guide->Height(), picture->Height());
+        const int size = picture->Width();
+        const auto shape = picture->GetPixelData();
+        const auto line = guide->GetPixelData();
+        auto inside = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < size && y < size && shape[static_cast<std::size_t>(y) * size + x].a > 0;
+        };
+        int edge = 0, edgeDrawn = 0, deep = 0, deepFaint = 0, far = 0, farClear = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const Engine::Color32 g = line[static_cast<std::size_t>(y) * size + x];
+                // Whether every pixel within `r` (a square) is on the same side as this one.
+                auto same = [&](int r) {
+                    for (int dy = -r; dy <= r; ++dy)
+                        for (int dx = -r; dx <= r; ++dx)
+                            if (inside(x + dx, y + dy) != inside(x, y)) return false;
+                    return true;
+                };
+                if (inside(x, y) && !same(1)) {
+                    ++edge;
+                    edgeDrawn += g.a >= 200 && Luma(g) < 100.0f;
+                } else if (x % 3 == 0 && y % 3 == 0 && same(8)) {  // a sample is enough away from the edge
+                    if (inside(x, y)) {
+                        ++deep;
+                        deepFaint += g.a > 0 && g.a < 80;
+                    } else {
+                        ++far;
+                        farClear += g.a == 0;
+                    }
+                }
+            }
+        }
+        ASSERT_GT(edge, 200);
+        EXPECT_GE(edgeDrawn, edge * 95 / 100);
+        EXPECT_EQ(deepFaint, deep);
+        EXPECT_EQ(farClear, far);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "platform/engine/math/Ray.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -174,7 +173,7 @@ bool Autoplay::Drag(const Situation& now, std::vector<InputEvent>& out) {
     m_lastDistance = distance;
     if (distance > m_maxStep) delta *= m_maxStep / distance;
 
-    const float perPixel = now.player->m_stickSpeed * Engine::Time::DeltaTime();
+    const float perPixel = now.player->m_stickSpeed * Player::kStickTravelTime;
     if (perPixel <= 0.0f) return true;
     const Vector2 next = m_pointer + delta * (1.0f / perPixel);
     if (!OnScreen(next)) {

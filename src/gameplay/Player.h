@@ -62,6 +62,9 @@ public:
 
     // Authored in the level template.
     float m_stickSpeed = 0.0f;
+    // A drag of d pixels moves the stick d x m_stickSpeed x this: the travel of a steady
+    // 60 fps frame at every frame rate, so the same drag moves it as far however fast frames come.
+    static constexpr float kStickTravelTime = 1.0f / 60.0f;
     Engine::Handle<Engine::ParticleSystem> m_vfxConfetti;
     Engine::Handle<Engine::ParticleSystem> m_vfxConfettiBig;
     std::vector<ChapterInfo> m_listChapters;

@@ -24,10 +24,6 @@ constexpr float kFinishAbove = 97.7f;
 // Seconds the wash effect keeps playing after the stick stops.
 constexpr float kWashAfterglow = 1.0f;
 
-// The stick travels d x m_stickSpeed x this for a drag of d pixels: the travel of a steady
-// 60 fps frame at every frame rate, so the same drag moves it as far however fast frames come.
-constexpr float kStickTravelTime = 1.0f / 60.0f;
-
 constexpr float kStickMinX = -3.3f;
 constexpr float kStickMaxX = 3.0f;
 constexpr float kStickTopBorder = 13.0f;

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Render {
 
 namespace {
@@ -48,10 +52,21 @@ Lanes BlendOver(Lanes destination, Lanes source) {
     return Div255((source | kAlphaLanes) * alpha + destination * (kAll(255) - alpha));
 }
 
-// Two pixels' colours from their 16.16 values.
+// Both pixels opaque: blending them over anything gives them back exactly (Div255 is exact).
+bool Opaque(Lanes pair) { return (pair[3] & pair[7]) == 255; }
+// Both pixels clear: blending them leaves what is under them, exactly.
+bool Clear(Lanes pair) { return (pair[3] | pair[7]) == 0; }
+
+// Two pixels' colours from their 16.16 values. A 32-bit value shifted by 16 fits 16 signed
+// bits, so the saturating pack is the plain narrowing in one instruction.
 Lanes Pair(Fixed4 first, Fixed4 second) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Lanes>(_mm_packs_epi32(reinterpret_cast<__m128i>(first >> 16),
+                                                   reinterpret_cast<__m128i>(second >> 16)));
+#else
     return __builtin_shufflevector(reinterpret_cast<Lanes>(first >> 16), reinterpret_cast<Lanes>(second >> 16), 0, 2,
                                    4, 6, 8, 10, 12, 14);
+#endif
 }
 
 // Runs `pair` over a span two pixels at a time; an odd last pixel goes through a scratch pair.
@@ -233,9 +248,10 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
         if (texture == nullptr) {
             ForPairs(out, count, [&](std::uint8_t* two) {
                 const Lanes source = Pair(firstOfPair, second);
-                Store(two, blend ? BlendOver(Load(two), source) : source);
                 firstOfPair += step2;
                 second += step2;
+                if (!blend) return Store(two, source);
+                if (!Clear(source)) Store(two, BlendOver(Load(two), source));
             });
             continue;
         }
@@ -257,7 +273,7 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
             if ((texels[0] | texels[1]) >> 24 == 0) return;  // both clear: nothing changes
             Lanes source = Load(reinterpret_cast<const std::uint8_t*>(texels));
             if (!white) source = Div255(source * Pair(tintFirst, tintSecond));
-            Store(two, BlendOver(Load(two), source));
+            Store(two, Opaque(source) ? source : BlendOver(Load(two), source));
         });
     }
 }

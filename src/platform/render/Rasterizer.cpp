@@ -38,10 +38,25 @@ void Store(std::uint8_t* pixels, Lanes lanes) {
     std::memcpy(pixels, &bytes, sizeof bytes);
 }
 
-// t / 255 rounded, for t up to 255 * 255: exact.
+// Lanes known to hold bytes (blend results): the saturating pack narrows them as they are.
+void StoreBytes(std::uint8_t* pixels, Lanes lanes) {
+#if defined(__SSE2__)
+    const __m128i packed = _mm_packus_epi16(reinterpret_cast<__m128i>(lanes), reinterpret_cast<__m128i>(lanes));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), packed);
+#else
+    Store(pixels, lanes);
+#endif
+}
+
+// t / 255 rounded, for t up to 255 * 255: exact. (t + 128) * 257 >> 16 is the same value for
+// every such t, one high-half multiply.
 Lanes Div255(Lanes t) {
     t += kAll(128);
+#if defined(__SSE2__)
+    return reinterpret_cast<Lanes>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), reinterpret_cast<__m128i>(kAll(257))));
+#else
     return (t + (t >> 8)) >> 8;
+#endif
 }
 
 Lanes AlphaOf(Lanes colour) { return __builtin_shufflevector(colour, colour, 3, 3, 3, 3, 7, 7, 7, 7); }
@@ -54,8 +69,6 @@ Lanes BlendOver(Lanes destination, Lanes source) {
 
 // Both pixels opaque: blending them over anything gives them back exactly (Div255 is exact).
 bool Opaque(Lanes pair) { return (pair[3] & pair[7]) == 255; }
-// Both pixels clear: blending them leaves what is under them, exactly.
-bool Clear(Lanes pair) { return (pair[3] | pair[7]) == 0; }
 
 // Two pixels' colours from their 16.16 values. A 32-bit value shifted by 16 fits 16 signed
 // bits, so the saturating pack is the plain narrowing in one instruction.
@@ -239,7 +252,7 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
             const Lanes alpha = AlphaOf(source);
             const Lanes premultiplied = (source | kAlphaLanes) * alpha;
             const Lanes keep = kAll(255) - alpha;
-            ForPairs(out, count, [&](std::uint8_t* two) { Store(two, Div255(premultiplied + Load(two) * keep)); });
+            ForPairs(out, count, [&](std::uint8_t* two) { StoreBytes(two, Div255(premultiplied + Load(two) * keep)); });
             continue;
         }
         Fixed4 firstOfPair = colour.At(ox, oy);
@@ -251,7 +264,7 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
                 firstOfPair += step2;
                 second += step2;
                 if (!blend) return Store(two, source);
-                if (!Clear(source)) Store(two, BlendOver(Load(two), source));
+                StoreBytes(two, BlendOver(Load(two), source));
             });
             continue;
         }
@@ -273,7 +286,7 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
             if ((texels[0] | texels[1]) >> 24 == 0) return;  // both clear: nothing changes
             Lanes source = Load(reinterpret_cast<const std::uint8_t*>(texels));
             if (!white) source = Div255(source * Pair(tintFirst, tintSecond));
-            Store(two, Opaque(source) ? source : BlendOver(Load(two), source));
+            StoreBytes(two, Opaque(source) ? source : BlendOver(Load(two), source));
         });
     }
 }

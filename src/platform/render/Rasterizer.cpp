@@ -146,8 +146,15 @@ struct ColourPlanes {
     // The colour at a span's first pixel centre, `x` and `y` from the first corner.
     Fixed4 At(float x, float y) const {
         Float4 value = at + dx * x + dy * y;
+#if defined(__SSE2__)
+        // max(0, v) is "v < 0 ? 0 : v" and min(255, v) is "v > 255 ? 255 : v", not-a-number
+        // and -0 included, in one instruction each.
+        value = reinterpret_cast<Float4>(_mm_max_ps(_mm_setzero_ps(), reinterpret_cast<__m128>(value)));
+        value = reinterpret_cast<Float4>(_mm_min_ps(_mm_set1_ps(255.0f), reinterpret_cast<__m128>(value)));
+#else
         value = value < 0.0f ? 0.0f : value;
         value = value > 255.0f ? 255.0f : value;
+#endif
         return __builtin_convertvector(value * kFixedOne + kFixedOne * 0.5f, Fixed4);
     }
 };

@@ -1,7 +1,11 @@
 // One frame of a draw chapter: the stick moves across the picture, the brush (radius 12)
 // draws under it, the changes older than the delay land, and the progress is read twice (the
-// draw update and the HUD). DrawTexture is set against a literal brush that reads, writes back
-// and uploads the whole texture each frame and recounts it on every progress read.
+// draw update and the HUD), and the texture goes up to a software SDL renderer through the
+// render cache, which sends what Apply handed over. DrawTexture is set against a literal brush
+// that reads, writes back and applies the whole texture each frame, so the whole of it is
+// uploaded each frame, and recounts it on every progress read. Pictures 256 to 2048 pixels
+// square; "uploaded_px_per_frame" tells the two apart.
+#include "OffscreenSdl.h"
 #include "gameplay/CameraMovement.h"
 #include "gameplay/DrawTexture.h"
 #include "gameplay/Player.h"
@@ -18,6 +22,7 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/render/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,12 +141,14 @@ private:
 };
 
 // A draw chapter's scene: the level camera 10 units in front of a square picture on the
-// "Draw" layer, and a Player whose current chapter's stick sweeps it row by row.
+// "Draw" layer, and a Player whose current chapter's stick sweeps it row by row. The picture's
+// texture is uploaded to an offscreen renderer after every frame, as the frontend would.
 template <class Brush>
 class DrawScene {
 public:
-    explicit DrawScene(int size) : m_runtime(Options()), m_size(size) {
+    explicit DrawScene(int size) : m_runtime(Options()), m_size(size), m_sdl(kViewSide, kViewSide) {
         Engine::Debug::SetConsoleEnabled(false);
+        m_cache.Bind(m_sdl.Renderer());
         m_runtime.SetInputBackend(std::make_shared<HeldPointer>());
 
         Engine::GameObject* rig = Engine::GameObject::Create("Rig");
@@ -175,14 +182,19 @@ public:
 
         m_brush->Activate();
         m_runtime.Frame();
+        Upload();
         m_x = 0.0f;
         m_y = 0.0f;
     }
+
+    bool Ok() const { return m_sdl.Ok(); }
+    long long UploadedPixels() const { return m_cache.UploadedPixels(); }
 
     // One frame; false when the picture is nearly done and should be reset outside the timing.
     bool Frame() {
         MoveStick();
         m_runtime.Frame();
+        Upload();
         const float first = m_brush->GetProgress();
         const float second = m_brush->GetProgress();
         benchmark::DoNotOptimize(first);
@@ -192,11 +204,17 @@ public:
 
     void Reset() {
         m_brush->Activate();
+        Upload();
         m_x = 0.0f;
         m_y = 0.0f;
     }
 
 private:
+    // The renderer's view is not drawn into: only the uploads matter.
+    static constexpr int kViewSide = 16;
+
+    void Upload() { benchmark::DoNotOptimize(m_cache.Get(*m_texture)); }
+
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions options;
         options.device.screenWidth = 1080;
@@ -220,6 +238,8 @@ private:
 
     Engine::Runtime m_runtime;
     int m_size;
+    OffscreenSdl m_sdl;
+    Render::TextureCache m_cache;  // after m_sdl: its textures go before the renderer
     std::unique_ptr<Engine::Texture2D> m_texture;
     std::unique_ptr<Engine::Sprite> m_sprite;
     Brush* m_brush = nullptr;
@@ -232,19 +252,27 @@ private:
 template <class Brush>
 void RunDrawFrames(benchmark::State& state) {
     DrawScene<Brush> scene(static_cast<int>(state.range(0)));
+    if (!scene.Ok()) return state.SkipWithError(SDL_GetError());
+    const long long uploadedBefore = scene.UploadedPixels();
+    long long uploadedInResets = 0;
     for (auto _ : state) {
         if (!scene.Frame()) {
             state.PauseTiming();
+            const long long before = scene.UploadedPixels();
             scene.Reset();
+            uploadedInResets += scene.UploadedPixels() - before;
             state.ResumeTiming();
         }
     }
+    state.counters["uploaded_px_per_frame"] = benchmark::Counter(
+        static_cast<double>(scene.UploadedPixels() - uploadedBefore - uploadedInResets),
+        benchmark::Counter::kAvgIterations);
 }
 
 void BM_DrawFrame(benchmark::State& state) { RunDrawFrames<DrawTexture>(state); }
 void BM_DrawFrameLiteral(benchmark::State& state) { RunDrawFrames<LiteralDrawTexture>(state); }
 
-BENCHMARK(BM_DrawFrame)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawFrameLiteral)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrame)->RangeMultiplier(2)->Range(256, 2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrameLiteral)->RangeMultiplier(2)->Range(256, 2048)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -29,7 +29,7 @@ void BM_FrameWithUpdaters(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithUpdaters)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithUpdaters)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The same objects with no per-frame callbacks: what the frame costs when nothing updates.
 void BM_FrameWithoutUpdaters(benchmark::State& state) {
@@ -40,6 +40,6 @@ void BM_FrameWithoutUpdaters(benchmark::State& state) {
     runtime.Frame();
     for (auto _ : state) runtime.Frame();
 }
-BENCHMARK(BM_FrameWithoutUpdaters)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithoutUpdaters)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // every iteration plays the same level from the start screen to its end (IGameState's level
 // end). The argument is the level's number; the user's level index is set before the scene
 // loads, as a returning player's would be. Only the frames are timed; the scene load and the
-// clean-up are not. "game_s_per_wall_s" is game time over wall time; the goal is 2000 or more.
+// clean-up are not, and as they cost many times a level's frames, each level plays a fixed
+// number of times rather than until a minimum time. "game_s_per_wall_s" is game time over
+// wall time; the goal is 2000 or more.
 #include "gameplay/Autoplay.h"
 #include "gameplay/standins/GameComposition.h"
 #include "gameplay/standins/GameStateStandIn.h"
@@ -126,6 +128,8 @@ void BM_Level(benchmark::State& state) {
         state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     }
 }
-BENCHMARK(BM_Level)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Enough plays for a steady figure; with the loads, the six levels take a few seconds.
+constexpr int kPlays = 30;
+BENCHMARK(BM_Level)->ArgName("level")->DenseRange(1, 6)->Iterations(kPlays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its first draw chapter at 1080x1920 (the scene rasterized into its canvas and copied to the
 // view texture, then the HUD), and the texture update a brush stroke costs on the geometry
 // path (the disc written, then the cache's upload of the dirty rect).
+#include "OffscreenSdl.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/Player.h"
 #include "gameplay/standins/GameComposition.h"
@@ -15,7 +16,6 @@
 #include "platform/render/UiRenderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,41 +33,6 @@ constexpr int kBrushRadius = 12;
 // painted part of the picture.
 constexpr int kFramesIntoChapter = 240;
 constexpr long long kMaxFrames = 20000;
-
-// SDL offscreen with the software renderer and a view texture to draw into.
-class OffscreenSdl {
-public:
-    OffscreenSdl() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        m_ttf = TTF_Init() == 0;
-        m_window = SDL_CreateWindow("bench", 0, 0, kViewW, kViewH, SDL_WINDOW_HIDDEN);
-        if (m_window == nullptr) return;
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (m_renderer == nullptr) return;
-        m_view = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kViewW, kViewH);
-    }
-    ~OffscreenSdl() {
-        if (m_view != nullptr) SDL_DestroyTexture(m_view);
-        if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
-        if (m_window != nullptr) SDL_DestroyWindow(m_window);
-        if (m_ttf) TTF_Quit();
-        SDL_Quit();
-    }
-    OffscreenSdl(const OffscreenSdl&) = delete;
-    OffscreenSdl& operator=(const OffscreenSdl&) = delete;
-
-    bool Ok() const { return m_view != nullptr; }
-    SDL_Renderer* Renderer() const { return m_renderer; }
-    SDL_Texture* View() const { return m_view; }
-
-private:
-    bool m_ttf = false;
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_view = nullptr;
-};
 
 bool InDrawChapter() {
     const Player* player = Player::instance.Get();
@@ -136,7 +101,7 @@ private:
 };
 
 void BM_DrawChapterFrame(benchmark::State& state) {
-    OffscreenSdl sdl;
+    OffscreenSdl sdl(kViewW, kViewH);
     if (!sdl.Ok()) {
         state.SkipWithError(SDL_GetError());
         return;
@@ -174,7 +139,7 @@ BENCHMARK(BM_DrawChapterFrame)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillise
 // painted), applied, and uploaded by the cache, which sends only the dirty rectangle.
 void BM_BrushStrokeUpload(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    OffscreenSdl sdl;
+    OffscreenSdl sdl(kViewW, kViewH);
     if (!sdl.Ok()) {
         state.SkipWithError(SDL_GetError());
         return;

@@ -26,13 +26,39 @@ const bool registered =
 // Rows of a column's top and bottom that paint a blank pixel only half.
 constexpr int kFringeRows = 3;
 
-// floor(sqrt(n)) for n >= 0, exact for any int (a float root can round up near a square).
-int FloorSqrt(int n) {
-    int root = static_cast<int>(std::sqrt(static_cast<double>(n)));
+// floor(sqrt(n)) for n >= 0, exact for any int, stepped from `near`: the brush's columns
+// change the root by little, so the steps cost less than a square root.
+int FloorSqrt(int n, int near) {
+    int root = std::max(near, 0);
     while (root > 0 && static_cast<long long>(root) * root > n) --root;
     while (static_cast<long long>(root + 1) * (root + 1) <= n) ++root;
     return root;
 }
+
+// Pixel index to column and row without a division per pixel: queued changes run up a
+// column, so the next index is mostly one row on.
+class RowFinder {
+public:
+    explicit RowFinder(int width) : m_width(width) {}
+    void Find(int index, int& x, int& y) {
+        if (index < m_rowStart || index - m_rowStart >= m_width) {
+            if (index - m_rowStart >= m_width && index - m_rowStart < 2 * m_width) {
+                m_rowStart += m_width;
+                ++m_row;
+            } else {
+                m_row = index / m_width;
+                m_rowStart = m_row * m_width;
+            }
+        }
+        x = index - m_rowStart;
+        y = m_row;
+    }
+
+private:
+    int m_width;
+    int m_rowStart = 0;
+    int m_row = 0;
+};
 
 float Now() {
     return static_cast<float>(Engine::Time::TimeSinceStart());
@@ -145,14 +171,16 @@ void DrawTexture::Draw(Engine::Vector3 worldPos) {
     const float now = Now();
     const bool wash = m_state == DrawState::DS_WASH;
 
+    int half = 0;
     for (int i = -radius; i < radius; ++i) {
+        half = FloorSqrt(radius * radius - i * i, half);
         const long long x = px + i;
         if (x <= 0 || x >= rowLength) {
             continue;
         }
-        const int half = FloorSqrt(radius * radius - i * i);
+        long long index = x + (py - half) * rowLength - rowLength;
         for (int j = -half; j < half; ++j) {
-            const long long index = x + (py + j) * rowLength;
+            index += rowLength;
             if (index < 0 || index >= pixelCount) {
                 continue;
             }
@@ -178,7 +206,7 @@ void DrawTexture::ApplyDue() {
     const float now = Now();
     // Nothing is marked here; the pixels that do change are marked below.
     const std::span<Engine::Color32> pixels = m_texture->GetWritablePixelData(Engine::PixelRect{});
-    const int width = m_texture->Width();
+    RowFinder rows(m_texture->Width());
     ChangedArea area;
     while (!m_listDrawInfos.empty()) {
         const DrawInfo& info = m_listDrawInfos.front();
@@ -194,7 +222,9 @@ void DrawTexture::ApplyDue() {
                 Count(old, -1);
                 pixel.a = value;
                 Count(value, 1);
-                area.Add(info.m_index % width, info.m_index / width);
+                int x = 0, y = 0;
+                rows.Find(info.m_index, x, y);
+                area.Add(x, y);
             }
         }
         m_listDrawInfos.pop_front();
@@ -223,16 +253,19 @@ void DrawTexture::SetAll(std::uint8_t from, std::uint8_t to) {
         return;
     }
     const std::span<Engine::Color32> pixels = m_texture->GetWritablePixelData(Engine::PixelRect{});
-    const int width = m_texture->Width();
+    const auto width = static_cast<std::size_t>(m_texture->Width());
     ChangedArea area;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        Engine::Color32& pixel = pixels[i];
-        const bool match = from == kAlphaOutside ? pixel.a != kAlphaOutside : pixel.a == from;
-        if (match && pixel.a != to) {
-            Count(pixel.a, -1);
-            pixel.a = to;
-            Count(to, 1);
-            area.Add(static_cast<int>(i) % width, static_cast<int>(i) / width);
+    for (std::size_t rowStart = 0, y = 0; rowStart < pixels.size(); rowStart += width, ++y) {
+        const std::size_t rowEnd = std::min(rowStart + width, pixels.size());
+        for (std::size_t i = rowStart; i < rowEnd; ++i) {
+            Engine::Color32& pixel = pixels[i];
+            const bool match = from == kAlphaOutside ? pixel.a != kAlphaOutside : pixel.a == from;
+            if (match && pixel.a != to) {
+                Count(pixel.a, -1);
+                pixel.a = to;
+                Count(to, 1);
+                area.Add(static_cast<int>(i - rowStart), static_cast<int>(y));
+            }
         }
     }
     Upload(area);

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Render {
 
 namespace {
@@ -34,10 +38,25 @@ void Store(std::uint8_t* pixels, Lanes lanes) {
     std::memcpy(pixels, &bytes, sizeof bytes);
 }
 
-// t / 255 rounded, for t up to 255 * 255: exact.
+// Lanes known to hold bytes (blend results): the saturating pack narrows them as they are.
+void StoreBytes(std::uint8_t* pixels, Lanes lanes) {
+#if defined(__SSE2__)
+    const __m128i packed = _mm_packus_epi16(reinterpret_cast<__m128i>(lanes), reinterpret_cast<__m128i>(lanes));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), packed);
+#else
+    Store(pixels, lanes);
+#endif
+}
+
+// t / 255 rounded, for t up to 255 * 255: exact. (t + 128) * 257 >> 16 is the same value for
+// every such t, one high-half multiply.
 Lanes Div255(Lanes t) {
     t += kAll(128);
+#if defined(__SSE2__)
+    return reinterpret_cast<Lanes>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), reinterpret_cast<__m128i>(kAll(257))));
+#else
     return (t + (t >> 8)) >> 8;
+#endif
 }
 
 Lanes AlphaOf(Lanes colour) { return __builtin_shufflevector(colour, colour, 3, 3, 3, 3, 7, 7, 7, 7); }
@@ -48,10 +67,19 @@ Lanes BlendOver(Lanes destination, Lanes source) {
     return Div255((source | kAlphaLanes) * alpha + destination * (kAll(255) - alpha));
 }
 
-// Two pixels' colours from their 16.16 values.
+// Both pixels opaque: blending them over anything gives them back exactly (Div255 is exact).
+bool Opaque(Lanes pair) { return (pair[3] & pair[7]) == 255; }
+
+// Two pixels' colours from their 16.16 values. A 32-bit value shifted by 16 fits 16 signed
+// bits, so the saturating pack is the plain narrowing in one instruction.
 Lanes Pair(Fixed4 first, Fixed4 second) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Lanes>(_mm_packs_epi32(reinterpret_cast<__m128i>(first >> 16),
+                                                   reinterpret_cast<__m128i>(second >> 16)));
+#else
     return __builtin_shufflevector(reinterpret_cast<Lanes>(first >> 16), reinterpret_cast<Lanes>(second >> 16), 0, 2,
                                    4, 6, 8, 10, 12, 14);
+#endif
 }
 
 // Runs `pair` over a span two pixels at a time; an odd last pixel goes through a scratch pair.
@@ -118,8 +146,15 @@ struct ColourPlanes {
     // The colour at a span's first pixel centre, `x` and `y` from the first corner.
     Fixed4 At(float x, float y) const {
         Float4 value = at + dx * x + dy * y;
+#if defined(__SSE2__)
+        // max(0, v) is "v < 0 ? 0 : v" and min(255, v) is "v > 255 ? 255 : v", not-a-number
+        // and -0 included, in one instruction each.
+        value = reinterpret_cast<Float4>(_mm_max_ps(_mm_setzero_ps(), reinterpret_cast<__m128>(value)));
+        value = reinterpret_cast<Float4>(_mm_min_ps(_mm_set1_ps(255.0f), reinterpret_cast<__m128>(value)));
+#else
         value = value < 0.0f ? 0.0f : value;
         value = value > 255.0f ? 255.0f : value;
+#endif
         return __builtin_convertvector(value * kFixedOne + kFixedOne * 0.5f, Fixed4);
     }
 };
@@ -224,7 +259,7 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
             const Lanes alpha = AlphaOf(source);
             const Lanes premultiplied = (source | kAlphaLanes) * alpha;
             const Lanes keep = kAll(255) - alpha;
-            ForPairs(out, count, [&](std::uint8_t* two) { Store(two, Div255(premultiplied + Load(two) * keep)); });
+            ForPairs(out, count, [&](std::uint8_t* two) { StoreBytes(two, Div255(premultiplied + Load(two) * keep)); });
             continue;
         }
         Fixed4 firstOfPair = colour.At(ox, oy);
@@ -233,9 +268,10 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
         if (texture == nullptr) {
             ForPairs(out, count, [&](std::uint8_t* two) {
                 const Lanes source = Pair(firstOfPair, second);
-                Store(two, blend ? BlendOver(Load(two), source) : source);
                 firstOfPair += step2;
                 second += step2;
+                if (!blend) return Store(two, source);
+                StoreBytes(two, BlendOver(Load(two), source));
             });
             continue;
         }
@@ -257,7 +293,7 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
             if ((texels[0] | texels[1]) >> 24 == 0) return;  // both clear: nothing changes
             Lanes source = Load(reinterpret_cast<const std::uint8_t*>(texels));
             if (!white) source = Div255(source * Pair(tintFirst, tintSecond));
-            Store(two, BlendOver(Load(two), source));
+            StoreBytes(two, Opaque(source) ? source : BlendOver(Load(two), source));
         });
     }
 }

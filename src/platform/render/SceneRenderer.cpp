@@ -39,7 +39,13 @@ constexpr float kRoundParticleRadius = 2.5f;
 constexpr float kMinParticleRadius = 0.75f;
 
 SDL_Color ToSdl(const Engine::Color& c) {
-    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // Rounded half up, as lround rounds these non-negative values, without its library call
+    // (every corner of every triangle comes through here); the fraction is exact in a float.
+    const auto byte = [](float v) {
+        const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        const int whole = static_cast<int>(scaled);
+        return static_cast<Uint8>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 

@@ -127,17 +127,27 @@ void ParticleSystem::Simulate(float dt) {
 
     Vector3 gravity = Vector3(0.0f, -kGravity, 0.0f) * m_gravityModifier;
     if (m_simulationSpace == ParticleSimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
-    std::erase_if(m_particles, [dt](Particle& p) {
+    // One pass ages, drops and moves, keeping the survivors in order. The settings are copied
+    // out: written particles could alias them, which would reload them per particle.
+    const Vector3 fall = gravity * dt;
+    const Color colourStart = m_colorOverLifetimeStart, colourEnd = m_colorOverLifetimeEnd;
+    const float sizeStart = m_sizeOverLifetimeStart, sizeEnd = m_sizeOverLifetimeEnd;
+    Particle* const particles = m_particles.data();
+    const std::size_t count = m_particles.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Particle& p = particles[i];
         p.remainingLifetime -= dt;
-        return p.remainingLifetime <= 0.0f;
-    });
-    for (Particle& p : m_particles) {
-        p.velocity += gravity * dt;
+        if (p.remainingLifetime <= 0.0f) continue;
+        p.velocity += fall;
         p.position += p.velocity * dt;
         const float age = p.startLifetime > 0.0f ? 1.0f - p.remainingLifetime / p.startLifetime : 1.0f;
-        p.color = p.startColor * Color::Lerp(m_colorOverLifetimeStart, m_colorOverLifetimeEnd, age);
-        p.size = p.startSize * Mathf::Lerp(m_sizeOverLifetimeStart, m_sizeOverLifetimeEnd, age);
+        p.color = p.startColor * Color::Lerp(colourStart, colourEnd, age);
+        p.size = p.startSize * Mathf::Lerp(sizeStart, sizeEnd, age);
+        if (kept != i) particles[kept] = p;
+        ++kept;
     }
+    m_particles.resize(kept);
 
     if (m_state == State::Playing && m_emitting) {
         const float duration = std::max(m_duration, kMinDuration);

@@ -21,6 +21,8 @@ TraceState& State() {
 bool Trace::Open(const std::filesystem::path& file, std::string& error) {
     auto& s = State();
     s.file.close();
+    // Unbuffered, each event one write: a killed run's trace ends on a whole line.
+    s.file.rdbuf()->pubsetbuf(nullptr, 0);
     s.file.open(file, std::ios::out | std::ios::trunc);
     if (!s.file) {
         error = "cannot write the trace file " + file.string();
@@ -55,7 +57,11 @@ void Trace::Write(std::string_view type, Json fields) {
     if (fields.is_object()) {
         for (auto& [key, value] : fields.items()) line[key] = std::move(value);
     }
-    if (s.file.is_open()) s.file << line.dump() << '\n';
+    if (s.file.is_open()) {
+        std::string text = line.dump();
+        text.push_back('\n');
+        s.file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
     if (s.listener) s.listener(line);
 }
 

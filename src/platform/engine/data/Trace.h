@@ -16,7 +16,8 @@ class Trace {
 public:
     using Json = nlohmann::json;
 
-    // Opens (truncates) the trace file. False with a reason when it cannot be created.
+    // Opens (truncates) the trace file. False with a reason when it cannot be created. Each
+    // event reaches the file whole as it is written, so a killed run loses no line.
     static bool Open(const std::filesystem::path& file, std::string& error);
     static void Close();  // flushes and closes; safe when nothing is open
 

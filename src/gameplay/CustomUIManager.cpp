@@ -163,8 +163,14 @@ void CustomUIManager::EnableEndScreen() {
     SetScreen(Screen::End);
 
     m_wasCoins = m_curLvl * 10 + 10;
-    const int coins = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0);
-    Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsCnt, coins + m_wasCoins);
+    // A level replayed after a quit or a kill on its end screen (the level index is saved
+    // only on continue) shows its coins again but is not paid twice.
+    const bool paid = Engine::PlayerPrefs::HasKey(PrefsKeys::CoinsPaidLevel) &&
+                      Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsPaidLevel, -1) == m_curLvl;
+    if (!paid) {
+        const int coins = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0);
+        Engine::PlayerPrefs::SetInts({{PrefsKeys::CoinsCnt, coins + m_wasCoins}, {PrefsKeys::CoinsPaidLevel, m_curLvl}});
+    }
 
     SetText(m_textCoinsEnd, std::to_string(m_wasCoins));
     SetText(m_textLevelEnd, "LEVEL " + std::to_string(m_curLvl + 1));

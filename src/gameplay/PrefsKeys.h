@@ -6,4 +6,7 @@
 struct PrefsKeys {
     static constexpr std::string_view CoinsCnt = "CoinsCnt";              // coins won in levels; 0 when absent
     static constexpr std::string_view IsHapticActive = "IsHapticActive";  // 1 = on (the default), anything else off
+    // The 0-based index of the last level whose end-screen coins were credited; stored in the
+    // same commit as "CoinsCnt", so a level quit or killed on its end screen is paid once.
+    static constexpr std::string_view CoinsPaidLevel = "CoinsPaidLevel";
 };

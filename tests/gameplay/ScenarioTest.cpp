@@ -226,6 +226,28 @@ TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {
     EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 2"}));
 }
 
+// The end screen pays before the level index is saved on continue: a quit there replays the
+// level at the next launch, whose end screen shows the coins again but pays nothing more.
+TEST(ScenarioTest, ALevelQuitOnItsEndScreenIsPaidOnce) {
+    DataDir data;
+    for (int launch = 0; launch < 2; ++launch) {
+        GameOptions options{data.Path()};
+        options.levels = {Scenario::PourLevel("Level", 1)};
+        options.input = std::make_shared<Autoplay>();
+        HeadlessGame game(options);
+        ASSERT_TRUE(game.RunUntil(EndScreenShown, 5000)) << "launch " << launch;
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 10) << "launch " << launch;
+    }
+    // The next level is paid as usual.
+    GameOptions options{data.Path()};
+    options.levels = {Scenario::PourLevel("Level", 1)};
+    options.input = std::make_shared<Autoplay>();
+    HeadlessGame game(options);
+    ASSERT_TRUE(game.PlayLevels(1, 5000));
+    ASSERT_TRUE(game.RunUntil(EndScreenShown, 5000));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 30);
+}
+
 // The shipped levels, played by the autoplayer: pours, paint and wash drawings, stacked
 // pours, the tutorial, five chapters.
 TEST(ScenarioTest, TheShippedLevelsPlayThroughAndCreditTheirCoins) {

@@ -322,6 +322,16 @@ void PreferenceStore::Store(std::string_view key, Value value) {
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Store(key, value); }
 
+void PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    const bool began = sqlite3_exec(m_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [key, value] : values) Store(key, value);
+    if (began && sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Debug::LogError("Could not save the preferences to {}: {}. {}", m_file.string(), sqlite3_errmsg(m_db.get()),
+                        kKeptHint);
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 void PreferenceStore::SetFloat(std::string_view key, float value) { Store(key, value); }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {

@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <variant>
 
@@ -40,6 +42,8 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // Several integers in one commit: after a kill the file holds all of them or none.
+    void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;

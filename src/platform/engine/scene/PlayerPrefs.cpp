@@ -21,6 +21,9 @@ void WarnDropped(std::string_view key) {
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     if (auto* s = Store()) s->SetInt(key, value); else WarnDropped(key);
 }
+void PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    if (auto* s = Store()) s->SetInts(values); else if (values.size() > 0) WarnDropped(values.begin()->first);
+}
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     auto* s = Store();
     return s ? s->GetInt(key, defaultValue) : defaultValue;

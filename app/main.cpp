@@ -4,8 +4,10 @@
 #include "app/HeadlessRunner.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -26,6 +28,26 @@ CLI::Validator AtLeast(long long least) {
         "INT>=" + std::to_string(least));
 }
 
+// A number of seconds from `least` to `most`; "nan" is none, so it is refused too.
+CLI::Validator Seconds(double least, double most) {
+    return CLI::Validator(
+        [least, most](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !(value >= least && value <= most)) {
+                return fmt::format("must be a number of seconds from {} to {}, not '{}'", least, most, text);
+            }
+            return {};
+        },
+        fmt::format("SECONDS in [{}, {}]", least, most));
+}
+
+// A folder must be named: an empty name would silently mean the default one.
+CLI::Validator NonEmpty() {
+    return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must name a folder" : ""; },
+                          "DIR");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,11 +60,12 @@ int main(int argc, char** argv) {
         ->check(AtLeast(0));
     cli.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
     cli.add_option("--dt", options.dt, "Frame time in seconds for headless runs")
-        ->check(CLI::Range(0.0001, 1.0))
+        ->check(Seconds(0.0001, 1.0))
         ->capture_default_str();
     cli.add_option("--input", options.inputScript, "JSON input script of timed pointer and key events")
         ->check(CLI::ExistingFile);
-    cli.add_option("--data-dir", options.dataDir, "Folder for player data (default: $XDG_DATA_HOME/sandart)");
+    cli.add_option("--data-dir", options.dataDir, "Folder for player data (default: $XDG_DATA_HOME/sandart)")
+        ->check(NonEmpty());
     cli.add_option("--assets", options.assetsDir, "Content folder (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", options.scene, "Scene to start with (default: the first of the build list)");

@@ -113,7 +113,7 @@ private:
         return GameObject::CreateDormant(std::move(name));
     }
 
-    void Fill(GameObject& go, const JsonNode& node) {
+    void Fill(GameObject& go, const JsonNode& node, int depth = 0) {
         Where where;
         where.object = go.Path();
         m_fields.RejectUnknownKeys(node, {"name", "id", "active", "layer", "tag", "transform", "components", "children"}, where);
@@ -146,12 +146,19 @@ private:
                 m_fields.Error(where, "\"children\" must be an array, found " + FieldReader::Found(*children));
                 return;
             }
+            if (depth + 1 >= ContentLoader::kMaxObjectDepth && !children->empty()) {
+                // Every walk of an object tree recurses over it; deeper content would end a
+                // walk on the stack, so it is refused here.
+                m_fields.Error(where, "objects are nested deeper than " + std::to_string(ContentLoader::kMaxObjectDepth) +
+                                          " levels; its \"children\" are not read");
+                return;
+            }
             for (std::size_t i = 0; i < children->size(); ++i) {
                 const JsonNode& childNode = (*children)[i];
                 std::unique_ptr<GameObject> child = CreateNode(childNode, "children[" + std::to_string(i) + "]", go.Path());
                 if (!child) continue;
                 GameObject& attached = GameObject::AttachDormant(std::move(child), &go, nullptr);
-                Fill(attached, childNode);
+                Fill(attached, childNode, depth + 1);
             }
         }
     }

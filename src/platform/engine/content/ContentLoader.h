@@ -41,6 +41,9 @@ struct Loaded : LoadResult {
 class ContentLoader {
 public:
     static constexpr int kSchemaVersion = 1;
+    // The deepest object tree content may hold (the root is level 1); deeper "children" are
+    // refused with an error naming the file and the object.
+    static constexpr int kMaxObjectDepth = 256;
 
     explicit ContentLoader(AssetResolver* resolver = nullptr) : m_resolver(resolver) {}
     // Resolves {"guid": ...} references; with none, such a reference is an error.

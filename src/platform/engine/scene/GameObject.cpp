@@ -189,7 +189,15 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 std::string GameObject::Path() const {
-    return m_parent ? m_parent->Path() + "/" + Name() : Name();
+    // A loop, not a recursion: the path of a deep object must not use the stack.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* g = this; g != nullptr; g = g->m_parent) chain.push_back(g);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->Name();
+    }
+    return path;
 }
 
 }  // namespace Engine

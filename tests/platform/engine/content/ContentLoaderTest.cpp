@@ -352,6 +352,39 @@ TEST(ContentLoader, EveryBadFileNamesTheProblemAndBuildsNothing) {
     }
 }
 
+// Objects nested `depth` levels deep, the root counting as the first.
+std::string NestedPrefab(int depth) {
+    std::string json = R"({"schema": 1, "kind": "prefab", "root": )";
+    for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) json += "]}";
+    return json + "}";
+}
+
+// Content deeper than the limit is refused with the file named; every walk of what is
+// accepted stays on the stack, and far deeper content neither crashes nor builds.
+TEST(ContentLoader, ObjectTreesDeeperThanTheLimitAreRefused) {
+    Engine::Runtime runtime;
+    ContentLoader loader;
+    const int limit = ContentLoader::kMaxObjectDepth;
+    auto deepest = loader.ReadPrefab(NestedPrefab(limit), "deep.json");
+    ASSERT_TRUE(deepest.ok) << deepest.Joined();
+    const GameObject* leaf = &deepest.value->Root();
+    int depth = 1;
+    while (!leaf->Children().empty()) {
+        leaf = leaf->Children().front().get();
+        ++depth;
+    }
+    EXPECT_EQ(depth, limit);
+    EXPECT_EQ(leaf->Path().size(), static_cast<std::size_t>(2 * limit - 1));
+
+    for (int tooDeep : {limit + 1, 10000}) {
+        auto result = loader.ReadPrefab(NestedPrefab(tooDeep), "deep.json");
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.Joined().find("deep.json"), std::string::npos) << result.Joined();
+        EXPECT_NE(result.Joined().find("nested deeper than " + std::to_string(limit)), std::string::npos);
+    }
+}
+
 TEST(ContentLoader, CollectsEveryProblemInTheFile) {
     const std::string json = PrefabOf(R"({"name": "Root", "active": 1, "components": [
         {"type": "ContentTestBox", "fields": {"m_speed": "x", "m_count": true}}],

@@ -1,10 +1,12 @@
 #include "gameplay/CustomUIManager.h"
 
+#include "core/utils/SaturatingMath.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PrefsKeys.h"
 #include "gameplay/standins/User.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/data/Debug.h"
 #include "platform/engine/data/Trace.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
@@ -16,6 +18,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/Haptics.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -88,9 +91,17 @@ void CustomUIManager::Init() {
     SetScreen(Screen::Start);
 
     m_curLvl = m_user ? m_user->CurrentLevelIndex.Value() : 1;
-    SetText(m_textLevel, "Level " + std::to_string(m_curLvl + 1));
-    SetText(m_textCurLvl, std::to_string(m_curLvl + 1));
-    SetText(m_textNextLvl, std::to_string(m_curLvl + 2));
+    if (m_curLvl < 0) {
+        // An edited store: the HUD never shows "Level -4" nor pays negative coins.
+        static bool warned = false;
+        if (!warned) Engine::Debug::LogWarning("CustomUIManager: the level index {} is negative; level 1 is shown", m_curLvl);
+        warned = true;
+        m_curLvl = 0;
+    }
+    using Zarvo::Core::Utils::SaturatingAdd;
+    SetText(m_textLevel, "Level " + std::to_string(SaturatingAdd(m_curLvl, 1)));
+    SetText(m_textCurLvl, std::to_string(SaturatingAdd(m_curLvl, 1)));
+    SetText(m_textNextLvl, std::to_string(SaturatingAdd(m_curLvl, 2)));
 
     if (m_slider) {
         m_slider->SetValue(0.0f);
@@ -162,18 +173,21 @@ void CustomUIManager::EnableEndScreen() {
     SetActive(m_objEndScreen, true);
     SetScreen(Screen::End);
 
-    m_wasCoins = m_curLvl * 10 + 10;
+    using Zarvo::Core::Utils::SaturatingAdd;
+    m_wasCoins = SaturatingAdd(Zarvo::Core::Utils::SaturatingMultiply(m_curLvl, 10), 10);
     // A level replayed after a quit or a kill on its end screen (the level index is saved
     // only on continue) shows its coins again but is not paid twice.
     const bool paid = Engine::PlayerPrefs::HasKey(PrefsKeys::CoinsPaidLevel) &&
                       Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsPaidLevel, -1) == m_curLvl;
     if (!paid) {
-        const int coins = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0);
-        Engine::PlayerPrefs::SetInts({{PrefsKeys::CoinsCnt, coins + m_wasCoins}, {PrefsKeys::CoinsPaidLevel, m_curLvl}});
+        // A stored count below 0 (an edited store) counts as 0; the sum stops at the top.
+        const int coins = std::max(0, Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0));
+        Engine::PlayerPrefs::SetInts(
+            {{PrefsKeys::CoinsCnt, SaturatingAdd(coins, m_wasCoins)}, {PrefsKeys::CoinsPaidLevel, m_curLvl}});
     }
 
     SetText(m_textCoinsEnd, std::to_string(m_wasCoins));
-    SetText(m_textLevelEnd, "LEVEL " + std::to_string(m_curLvl + 1));
+    SetText(m_textLevelEnd, "LEVEL " + std::to_string(SaturatingAdd(m_curLvl, 1)));
 }
 
 void CustomUIManager::OnEndScreenContinue() {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace GameplayTesting {
@@ -42,6 +43,35 @@ TEST(Hud, FirstLaunchHidesTheCoinsAndTheFirstLevelCreditsTen) {
     std::vector<std::string> screens;
     for (const auto& e : trace.Of("hud_screen")) screens.push_back(e["screen"]);
     EXPECT_EQ(screens, (std::vector<std::string>{"start", "end", "start", "end"}));
+}
+
+// Stored numbers from an edited store or a very long career: no overflow, no negative
+// level or count shown, stored or paid.
+TEST(Hud, EditedOrHugeStoredNumbersNeitherWrapNorGoNegative) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int levelIndex;
+        int storedCoins;
+        const char* levelText;
+        int credited;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {-5, 0, "Level 1", 10, 10},
+        {0, -40, "Level 1", 10, 10},
+        {kMax - 1, 0, "Level 2147483647", kMax, kMax},
+        {20724, 2147400000, "Level 20725", 207250, kMax},
+    };
+    for (const Case& c : cases) {
+        LevelScene scene;
+        Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsCnt, c.storedCoins);
+        scene.m_user->CurrentLevelIndex.SetValue(c.levelIndex);
+        scene.m_runtime.Frame();
+        EXPECT_EQ(LevelScene::Text("TextLevel")->GetText(), c.levelText) << c.levelIndex;
+        scene.m_hud->EnableEndScreen();
+        EXPECT_EQ(LevelScene::Text("TextCoinsEnd")->GetText(), std::to_string(c.credited)) << c.levelIndex;
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), c.coinsAfter) << c.levelIndex;
+    }
 }
 
 TEST(Hud, WithoutAUserTheSecondLevelIsShown) {

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,20 @@ TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
     });
     state.OnLevelComplete();
     EXPECT_EQ(heard, (std::vector<std::string>{"complete at 4", "end at 5 saved 5 won"}));
+}
+
+// The saved index never wraps past the top nor stays negative after an edited store.
+TEST(StandInTest, TheAdvancedLevelIndexStopsAtTheTopAndNeverGoesNegative) {
+    DataDir data;
+    Engine::RuntimeOptions options;
+    options.dataDir = data.Path();
+    Engine::Runtime runtime(options);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const auto& [stored, next] : std::vector<std::pair<int, int>>{{kMax, kMax}, {-5, 1}, {7, 8}}) {
+        auto user = std::make_shared<User>(stored);
+        GameStateStandIn(user).OnLevelComplete();
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(User::kCurrentLevelIndexKey, -1), next) << stored;
+    }
 }
 
 }  // namespace

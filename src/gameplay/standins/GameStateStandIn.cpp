@@ -1,7 +1,10 @@
 #include "gameplay/standins/GameStateStandIn.h"
 
+#include "core/utils/SaturatingMath.h"
 #include "gameplay/standins/User.h"
 #include "platform/engine/data/Trace.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -43,7 +46,8 @@ void GameStateStandIn::OnLevelComplete() {
     TraceEvent("level_complete");
     m_levelComplete.Raise();
     if (m_user) {
-        m_user->CurrentLevelIndex.SetValue(m_user->CurrentLevelIndex.Value() + 1);
+        m_user->CurrentLevelIndex.SetValue(
+            Zarvo::Core::Utils::SaturatingAdd(std::max(0, m_user->CurrentLevelIndex.Value()), 1));
         m_user->Save();
     }
     OnLevelEnd(true);

@@ -95,3 +95,37 @@ TEST(ValidateContent, FindsCatalogueProblemsAndFilesOfAnotherKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game that would start with nothing to play is reported; a good build list passes.
+TEST(ValidateContent, FindsBuildListsThatStartNothing) {
+    struct Case {
+        const char* name;
+        std::string buildList;
+        std::vector<std::string> fragments;  // empty: no problem
+    };
+    const std::vector<Case> cases = {
+        {"a catalogue scene and a plain one", R"({"schema": 1, "scenes": ["Main", "Plain"]})", {}},
+        {"an empty list", R"({"schema": 1, "scenes": []})", {"scenes/build.json", "names no scene"}},
+        {"a missing scene", R"({"schema": 1, "scenes": ["Main", "Missing"]})",
+         {"scenes/build.json", "\"Missing\" is neither a scene in the catalogue nor scenes/Missing.json"}},
+        {"a scene without objects", R"({"schema": 1, "scenes": ["Empty"]})", {"scenes/Empty.json", "holds no objects"}},
+        {"not a list", R"({"schema": 1})", {"scenes/build.json", "\"scenes\" list"}},
+    };
+    for (const Case& c : cases) {
+        TempAssets assets;
+        WriteContent(assets, Guid(2), Guid(1));
+        assets.Write("scenes/Plain.json", R"({ "schema": 1, "kind": "scene", "objects": [ { "name": "Camera" } ] })");
+        assets.Write("scenes/Empty.json", R"({ "schema": 1, "kind": "scene", "objects": [] })");
+        assets.Write("scenes/build.json", c.buildList);
+        const std::vector<std::string> problems = Assets::ValidateContent(assets.Root());
+        if (c.fragments.empty()) {
+            EXPECT_TRUE(problems.empty()) << c.name << "\n" << Joined(problems);
+        } else {
+            EXPECT_TRUE(AnyContains(problems, c.fragments)) << c.name << "\n" << Joined(problems);
+        }
+    }
+}
+
+}  // namespace

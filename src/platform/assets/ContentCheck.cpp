@@ -3,10 +3,12 @@
 #include "platform/assets/AssetDecoder.h"
 #include "platform/assets/BackgroundReader.h"
 #include "platform/assets/Catalog.h"
+#include "platform/assets/ScenePreparer.h"
 #include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ContentValidator.h"
 #include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Runtime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,48 +96,36 @@ std::optional<std::string> KindOf(const std::filesystem::path& file) {
     return kind != doc.end() && kind->is_string() ? kind->get<std::string>() : std::string();
 }
 
-// The scene file a build-list name loads: the catalogue's scene of that address, else
-// scenes/<name>.json (as the scene loader looks for it); empty when there is neither.
-std::filesystem::path SceneFileOf(const std::filesystem::path& assetsDir, const Catalog& catalog, const std::string& name) {
-    for (const CatalogEntry* entry : catalog.FindAddress(name)) {
-        if (entry->type == AssetType::Scene) return assetsDir / entry->path;
-    }
-    std::error_code ec;
-    const std::filesystem::path plain = assetsDir / "scenes" / (name + ".json");
-    return std::filesystem::is_regular_file(plain, ec) ? plain : std::filesystem::path();
-}
-
 // A game that would start with nothing to play: an empty build list, a name that loads no
 // scene, or a scene without objects. A folder without a build list is content only.
 void CheckBuildList(const std::filesystem::path& assetsDir, const Catalog& catalog, std::vector<std::string>& problems) {
-    const std::filesystem::path listFile = assetsDir / "scenes" / "build.json";
-    const std::string where = Engine::ContentLoader::DisplayName(assetsDir, listFile);
-    std::ifstream in(listFile);
-    if (!in) return;
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
-        problems.push_back(where + ": expected an object with a \"scenes\" list of names");
+    const Engine::BuildList list = Engine::BuildList::Read(assetsDir);
+    if (!list.present) return;
+    const std::string where = Engine::ContentLoader::DisplayName(assetsDir, Engine::BuildList::File(assetsDir));
+    if (!list.error.empty()) {
+        problems.push_back(where + ": " + list.error);
         return;
     }
-    if (list["scenes"].empty()) problems.push_back(where + ": \"scenes\" names no scene, so the game has nothing to start");
-    for (const auto& name : list["scenes"]) {
-        if (!name.is_string()) {
-            problems.push_back(where + ": \"scenes\" holds " + name.dump() + ", not a scene name");
+    if (list.names.empty() && list.notNames.empty()) {
+        problems.push_back(where + ": \"scenes\" names no scene, so the game has nothing to start");
+    }
+    for (const std::string& entry : list.notNames) {
+        problems.push_back(where + ": \"scenes\" holds " + entry + ", not a scene name");
+    }
+    for (const std::string& name : list.names) {
+        const std::filesystem::path scene = ScenePreparer::SceneFile(assetsDir, catalog, name);
+        std::ifstream in(scene);
+        if (!in) {
+            problems.push_back(where + ": the scene \"" + name + "\" is neither a scene in the catalogue nor scenes/" +
+                               name + ".json");
             continue;
         }
-        const std::filesystem::path scene = SceneFileOf(assetsDir, catalog, name.get<std::string>());
-        if (scene.empty()) {
-            problems.push_back(where + ": the scene \"" + name.get<std::string>() +
-                               "\" is neither a scene in the catalogue nor scenes/" + name.get<std::string>() + ".json");
-            continue;
-        }
-        std::ifstream sceneIn(scene);
-        const nlohmann::json sceneJson = nlohmann::json::parse(sceneIn, nullptr, false);
-        const bool empty = sceneJson.is_object() && (!sceneJson.contains("objects") ||
-                                                     (sceneJson["objects"].is_array() && sceneJson["objects"].empty()));
+        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        const bool empty =
+            json.is_object() && (!json.contains("objects") || (json["objects"].is_array() && json["objects"].empty()));
         if (empty) {
-            problems.push_back(Engine::ContentLoader::DisplayName(assetsDir, scene) + ": the scene \"" +
-                               name.get<std::string>() + "\" holds no objects, so the game would show nothing");
+            problems.push_back(Engine::ContentLoader::DisplayName(assetsDir, scene) + ": the scene \"" + name +
+                               "\" holds no objects, so the game would show nothing");
         }
     }
 }

@@ -22,6 +22,14 @@ Engine::Scene* ScenePreparer::Load(Engine::Runtime& runtime, std::string name, s
     return nullptr;
 }
 
+std::filesystem::path ScenePreparer::SceneFile(const std::filesystem::path& assetsDir, const Catalog& catalog,
+                                               const std::string& name) {
+    for (const CatalogEntry* entry : catalog.FindAddress(name)) {
+        if (entry->type == AssetType::Scene) return assetsDir / entry->path;
+    }
+    return assetsDir / "scenes" / (name + ".json");
+}
+
 bool ScenePreparer::Fill(const std::string& name, Engine::Scene& into, std::string& error) {
     Pending* pending =
         m_pending != nullptr && m_pending->name == name && m_pending->filled == nullptr ? m_pending : nullptr;
@@ -31,11 +39,7 @@ bool ScenePreparer::Fill(const std::string& name, Engine::Scene& into, std::stri
         text = std::move(pending->text);
         fileName = pending->fileName;
     } else {
-        const CatalogEntry* entry = nullptr;
-        for (const CatalogEntry* e : m_catalog.FindAddress(name)) {
-            if (e->type == AssetType::Scene && entry == nullptr) entry = e;
-        }
-        const std::filesystem::path file = entry ? m_assetsDir / entry->path : m_assetsDir / "scenes" / (name + ".json");
+        const std::filesystem::path file = SceneFile(m_assetsDir, m_catalog, name);
         fileName = Engine::ContentLoader::DisplayName(m_assetsDir, file);
         if (!Engine::ContentLoader::ReadFile(file, fileName, text, error)) {
             error = "Scene '" + name + "' can't be loaded: " + error;

@@ -30,6 +30,11 @@ public:
         virtual void ReleaseHold(const std::string& guid) = 0;
     };
 
+    // The file a scene name loads from: the catalogue's scene at that address, else
+    // scenes/<name>.json (which may not exist).
+    static std::filesystem::path SceneFile(const std::filesystem::path& assetsDir, const Catalog& catalog,
+                                           const std::string& name);
+
     // All three must outlive the preparer.
     ScenePreparer(const std::filesystem::path& assetsDir, const Catalog& catalog, Resolver& resolver);
     ScenePreparer(const ScenePreparer&) = delete;

@@ -27,22 +27,6 @@ std::vector<void (*)()>& RunResets() {
     return resets;
 }
 
-std::vector<std::string> ReadBuildList(const std::filesystem::path& assets) {
-    std::vector<std::string> scenes;
-    std::ifstream in(assets / "scenes" / "build.json");
-    if (!in) return scenes;
-    auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.contains("scenes") || !json["scenes"].is_array()) {
-        Debug::LogError("{}: expected an object with a \"scenes\" list of names",
-                        (assets / "scenes" / "build.json").string());
-        return scenes;
-    }
-    for (const auto& s : json["scenes"]) {
-        if (s.is_string()) scenes.push_back(s.get<std::string>());
-    }
-    return scenes;
-}
-
 }  // namespace
 
 FrameHook& FrameHook::operator=(FrameHook&& other) noexcept {
@@ -66,7 +50,13 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)), m_rand
     if (m_options.assetsDir.empty()) m_options.assetsDir = SANDART_ASSETS_DIR;
     m_device.assetsPath = m_options.assetsDir;
     m_device.dataPath = m_options.dataDir;
-    m_buildScenes = m_options.buildScenes.empty() ? ReadBuildList(m_options.assetsDir) : m_options.buildScenes;
+    if (m_options.buildScenes.empty()) {
+        BuildList list = BuildList::Read(m_options.assetsDir);
+        if (!list.error.empty()) Debug::LogError("{}: {}", BuildList::File(m_options.assetsDir).string(), list.error);
+        m_buildScenes = std::move(list.names);
+    } else {
+        m_buildScenes = m_options.buildScenes;
+    }
     m_startClock = m_lastClock = std::chrono::steady_clock::now();
     RuntimeStack().push_back(this);
     Trace::SetClock([this](long long& frame, double& time) {
@@ -111,6 +101,30 @@ Runtime::~Runtime() {
             time = previous->m_time.time;
         });
     }
+}
+
+std::filesystem::path BuildList::File(const std::filesystem::path& assetsDir) {
+    return assetsDir / "scenes" / "build.json";
+}
+
+BuildList BuildList::Read(const std::filesystem::path& assetsDir) {
+    BuildList list;
+    std::ifstream in(File(assetsDir));
+    if (!in) return list;
+    list.present = true;
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
+        list.error = "expected an object with a \"scenes\" list of names";
+        return list;
+    }
+    for (const auto& s : json["scenes"]) {
+        if (s.is_string()) {
+            list.names.push_back(s.get<std::string>());
+        } else {
+            list.notNames.push_back(s.dump());
+        }
+    }
+    return list;
 }
 
 Runtime& Runtime::Current() { return *RuntimeStack().back(); }

@@ -69,6 +69,19 @@ struct RuntimeOptions {
     DeviceState device;
 };
 
+// <assets>/scenes/build.json: the scenes in build index order.
+struct BuildList {
+    static std::filesystem::path File(const std::filesystem::path& assetsDir);
+    // A missing file is an empty list without an error; `error` (without the file's name)
+    // says when the file is not an object with a "scenes" list.
+    static BuildList Read(const std::filesystem::path& assetsDir);
+
+    std::vector<std::string> names;
+    std::vector<std::string> notNames;  // entries that are not strings, as JSON text
+    bool present = false;
+    std::string error;
+};
+
 // Loads a scene's objects into a fresh scene; provided by the content loader.
 using SceneSource = std::function<bool(const std::string& name, Scene& into, std::string& error)>;
 

@@ -7,18 +7,15 @@
 
 namespace Zarvo::Core::Utils {
 
-inline int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
+// `value` held to the int range.
+inline int Saturate(std::int64_t value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
-inline int SaturatingMultiply(int a, int b) {
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    if (product > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (product < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(product);
-}
+inline int SaturatingAdd(int a, int b) { return Saturate(static_cast<std::int64_t>(a) + b); }
+
+inline int SaturatingMultiply(int a, int b) { return Saturate(static_cast<std::int64_t>(a) * b); }
 
 }  // namespace Zarvo::Core::Utils

@@ -20,9 +20,51 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/Haptics.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 namespace {
 
 using Info = Player::ChapterInfo;
+
+// A level that could never end (or would end before it starts) is refused as content, so
+// the content check finds it and a run stops on loading it instead of idling.
+void CheckLevel(const Player& player, Reflect::ContentProblems& problems) {
+    if (player.m_listChapters.empty()) {
+        problems.push_back({"m_listChapters", "a level needs at least one chapter; with none it ends as it starts"});
+    }
+    int firstDraw = -1;
+    for (std::size_t i = 0; i < player.m_listChapters.size(); ++i) {
+        const Info& chapter = player.m_listChapters[i];
+        const std::string at = fmt::format("m_listChapters[{}].", i);
+        if (chapter.m_state == Player::ChapterState::CS_POUR) {
+            if (!(chapter.m_speed > 0.0f)) {
+                problems.push_back({at + "m_speed", fmt::format("a pour chapter needs a speed above 0 (percent per second), "
+                                                                "not {}: the sand would never reach its target",
+                                                                chapter.m_speed)});
+            }
+            if (!(chapter.m_percent <= 100.0f)) {
+                problems.push_back({at + "m_percent", fmt::format("a pour target is at most 100 (percent), not {}: "
+                                                                  "the sand would never reach it",
+                                                                  chapter.m_percent)});
+            }
+            continue;
+        }
+        if (firstDraw < 0) firstDraw = static_cast<int>(i);
+        if (!chapter.m_texture) {
+            problems.push_back({at + "m_texture", "a draw chapter needs the DrawTexture its stick uncovers; none is set"});
+        }
+        if (!chapter.m_stick) {
+            problems.push_back({at + "m_stick", "a draw chapter needs the stick the player drags; none is set"});
+        }
+    }
+    if (firstDraw >= 0 && !(player.m_stickSpeed != 0.0f)) {
+        problems.push_back({"m_stickSpeed", fmt::format("{} leaves the stick where it is, so the draw chapter "
+                                                        "m_listChapters[{}] could never be drawn",
+                                                        player.m_stickSpeed, firstDraw)});
+    }
+}
 
 const bool registered =
     Reflect::RegisterEnum<Player::ChapterState>("Player.ChapterState", {{"CS_POUR", 0}, {"CS_DRAW", 1}}) &&
@@ -48,7 +90,8 @@ const bool registered =
         .Field("m_vfxConfettiBig", &Player::m_vfxConfettiBig)
         .Field("m_listChapters", &Player::m_listChapters)
         .Inject("m_ads", &Player::m_ads)
-        .Inject("m_analytics", &Player::m_analytics);
+        .Inject("m_analytics", &Player::m_analytics)
+        .Check(CheckLevel);
 
 // Seconds with the finger up before the help text shows.
 constexpr float kHelpTextDelay = 3.0f;

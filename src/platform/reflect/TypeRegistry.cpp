@@ -31,6 +31,13 @@ void* TypeInfo::UpcastTo(void* self, std::type_index target) const {
 
 std::string TypeInfo::QualifiedName() const { return assembly.empty() ? name : name + ", " + assembly; }
 
+void TypeInfo::CheckContent(const void* self, ContentProblems& problems) const {
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = base.Resolve()) b->CheckContent(base.upcast(const_cast<void*>(self)), problems);
+    }
+    if (check) check(self, problems);
+}
+
 void TypeInfo::ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const {
     for (const auto& base : bases) {
         if (const TypeInfo* b = base.Resolve()) b->ForEachField(base.upcast(self), visit);

@@ -73,6 +73,15 @@ struct MethodInfo {
 
 enum class TypeRole { Record, Component, Asset, Service };
 
+// A rule content must keep beyond its fields' kinds (a speed above 0, a count under a limit),
+// found by the content check and by every load. `field` is the field's path, e.g.
+// "m_listChapters[2].m_speed"; the loader adds the file, object and component.
+struct ContentProblem {
+    std::string field;
+    std::string problem;
+};
+using ContentProblems = std::vector<ContentProblem>;
+
 class TypeInfo {
 public:
     std::string name;  // the full name, e.g. "Model.Item.Currency.CoinsCurrency"
@@ -97,6 +106,8 @@ public:
     std::function<Engine::Component*(Engine::GameObject&)> addComponent;
     std::function<std::unique_ptr<Engine::Object>()> createAsset;
     std::function<std::shared_ptr<void>()> createRecord;
+    // The type's own content rules; bases hold theirs.
+    std::function<void(const void* self, ContentProblems& problems)> check;
 
     bool IsA(const TypeInfo& other) const;
     // `self` (a pointer to this type) as a pointer to the base `target`, walking bases;
@@ -106,6 +117,8 @@ public:
     std::string QualifiedName() const;
     // Every field with its address in `self` (a pointer to this type), bases first.
     void ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const;
+    // The content rules of this type and its bases (bases first) over `self`.
+    void CheckContent(const void* self, ContentProblems& problems) const;
     // Every field by name including bases; null when absent.
     const FieldInfo* FindField(std::string_view fieldName) const;
     // A method by name including bases (own first); null when absent.
@@ -261,6 +274,15 @@ public:
                                       (self->*method)(*value);
                                       return true;
                                   }});
+        return *this;
+    }
+
+    // The type's content rules: `check(const T&, ContentProblems&)` adds a problem per broken rule.
+    template <class F>
+    Register& Check(F check) {
+        m_info.check = [check](const void* self, ContentProblems& problems) {
+            check(*static_cast<const T*>(self), problems);
+        };
         return *this;
     }
 

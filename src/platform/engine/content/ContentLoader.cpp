@@ -75,20 +75,32 @@ public:
             }
         }
         asset->SetName(name);
-        if (auto fields = doc.find("fields"); fields != doc.end()) {
-            m_pending.push_back({&*fields, asset.get(), info, where});
-        }
+        auto fields = doc.find("fields");
+        m_pending.push_back({fields != doc.end() ? &*fields : nullptr, asset.get(), info, where});
         return asset;
     }
 
+    // Sets every field, then checks every object's content rules, so a rule may look at
+    // anything the file sets.
     void ApplyFields() {
-        for (const auto& p : m_pending) m_fields.SetFields(*p.fields, *p.type, p.type->fromObject(p.target), p.where);
+        for (const auto& p : m_pending) {
+            if (p.fields != nullptr) m_fields.SetFields(*p.fields, *p.type, p.type->fromObject(p.target), p.where);
+        }
+        for (const auto& p : m_pending) {
+            Reflect::ContentProblems problems;
+            p.type->CheckContent(p.type->fromObject(p.target), problems);
+            for (auto& problem : problems) {
+                Where where = p.where;
+                where.field = std::move(problem.field);
+                m_fields.Error(where, problem.problem);
+            }
+        }
         m_pending.clear();
     }
 
 private:
     struct Pending {
-        const JsonNode* fields;
+        const JsonNode* fields;  // null when the file sets none
         Object* target;
         const TypeInfo* type;
         Where where;
@@ -255,7 +267,8 @@ private:
                 m_fields.Error(where, "\"enabled\" must be true or false, found " + FieldReader::Found(*enabled));
             }
         }
-        if (auto fields = node.find("fields"); fields != node.end()) m_pending.push_back({&*fields, component, info, where});
+        auto fields = node.find("fields");
+        m_pending.push_back({fields != node.end() ? &*fields : nullptr, component, info, where});
     }
 
     FieldReader& m_fields;

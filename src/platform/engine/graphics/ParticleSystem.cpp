@@ -7,10 +7,31 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
+
+namespace {
+
+// Counts are bounded so that content can't make a system that eats the memory.
+void CheckCounts(const ParticleSystem& system, Reflect::ContentProblems& problems) {
+    const auto check = [&problems](std::string field, std::string_view what, auto count) {
+        if (count >= 0 && count <= ParticleSystem::kParticleLimit) return;  // NaN fails both
+        problems.push_back({std::move(field),
+                            fmt::format("{} must be from 0 to {}, not {}", what, ParticleSystem::kParticleLimit, count)});
+    };
+    check("m_maxParticles", "the most particles alive", system.MaxParticles());
+    check("m_rateOverTime", "the particles emitted per second", system.RateOverTime());
+    const std::vector<ParticleBurst>& bursts = system.Bursts();
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        check(fmt::format("m_bursts[{}].m_count", i), "the particles of a burst", bursts[i].m_count);
+    }
+}
+
+}  // namespace
 
 bool RegisterParticleSystem() {
     using P = ParticleSystem;
@@ -41,7 +62,8 @@ bool RegisterParticleSystem() {
                .Field("m_colorOverLifetimeStart", &P::m_colorOverLifetimeStart)
                .Field("m_colorOverLifetimeEnd", &P::m_colorOverLifetimeEnd)
                .Field("m_sizeOverLifetimeStart", &P::m_sizeOverLifetimeStart)
-               .Field("m_sizeOverLifetimeEnd", &P::m_sizeOverLifetimeEnd);
+               .Field("m_sizeOverLifetimeEnd", &P::m_sizeOverLifetimeEnd)
+               .Check(CheckCounts);
 }
 
 namespace {
@@ -111,12 +133,13 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    const int room = m_maxParticles - static_cast<int>(m_particles.size());
+    for (int i = 0, n = std::min(count, room); i < n; ++i) EmitOne();
 }
 
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
-void ParticleSystem::EmitBursts(float from, float to, int& owed) const {
+void ParticleSystem::EmitBursts(float from, float to, std::int64_t& owed) const {
     for (const ParticleBurst& b : m_bursts) {
         if (b.m_time >= from && b.m_time < to) owed += b.m_count;
     }
@@ -152,8 +175,9 @@ void ParticleSystem::Simulate(float dt) {
     if (m_state == State::Playing && m_emitting) {
         const float duration = std::max(m_duration, kMinDuration);
         m_emitOwed += m_rateOverTime * dt;
-        int owed = static_cast<int>(std::floor(m_emitOwed));
-        m_emitOwed -= static_cast<float>(owed);
+        const float whole = std::floor(m_emitOwed);
+        m_emitOwed -= whole;
+        std::int64_t owed = static_cast<std::int64_t>(whole);
         float to = m_time + dt;
         if (to < duration) {
             EmitBursts(m_time, to, owed);
@@ -169,7 +193,7 @@ void ParticleSystem::Simulate(float dt) {
                 m_emitting = false;
             }
         }
-        Emit(owed);
+        Emit(static_cast<int>(std::min<std::int64_t>(owed, kParticleLimit)));
     }
     if (m_state == State::Playing && !m_emitting && m_particles.empty()) m_state = State::Stopped;
 }

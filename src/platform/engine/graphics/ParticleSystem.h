@@ -35,6 +35,7 @@
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Random.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -62,6 +63,10 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
+    // The most particles one system may hold, one burst may emit or the rate may ask for in
+    // a second; content above it is refused (a few hundred make a full screen of confetti).
+    static constexpr int kParticleLimit = 100000;
+
     ParticleSystem() = default;
 
     void Play(bool withChildren = true);
@@ -148,7 +153,7 @@ private:
     std::vector<ParticleSystem*> Systems(bool withChildren) const;
     void PlayOne();
     void Simulate(float dt);
-    void EmitBursts(float from, float to, int& owed) const;
+    void EmitBursts(float from, float to, std::int64_t& owed) const;
     void EmitOne();
 
     float m_duration = 5.0f;

@@ -1,12 +1,16 @@
 // Particle systems: the play/stop lifecycle frame by frame at 1/60 s, bursts and lifetimes,
 // child systems, emission in the simulation space, and seeded determinism.
+#include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/ParticleSystem.h"
 
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <vector>
 
@@ -227,6 +231,31 @@ TEST(ParticleSystem, TheGlobalSeedReproducesARun) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(RunWithSeed(7), first);
     EXPECT_NE(RunWithSeed(8), first);
+}
+
+// Counts a system holds or emits are bounded, so content can't make one that eats the memory.
+TEST(ParticleLimits, CountsAboveTheLimitAreRefusedAndTheLimitItselfIsFine) {
+    const auto load = [](const std::string& fields) {
+        return Engine::ContentLoader()
+            .ReadPrefab(R"({"schema": 1, "kind": "prefab", "root": {"name": "Confetti", "components": [
+                {"type": "ParticleSystem", "fields": {)" + fields + "}}]}}",
+                        "prefabs/Confetti.json")
+            .errors;
+    };
+    const std::string limit = std::to_string(Engine::ParticleSystem::kParticleLimit);
+    EXPECT_THAT(load(R"("m_maxParticles": )" + limit + R"(, "m_rateOverTime": )" + limit +
+                     R"(, "m_bursts": [{"m_count": )" + limit + "}]"),
+                testing::IsEmpty());
+    EXPECT_THAT(load(R"("m_maxParticles": 100000000, "m_rateOverTime": -1,
+                       "m_bursts": [{"m_count": 30}, {"m_count": 100001}])"),
+                testing::ElementsAreArray({
+                    "prefabs/Confetti.json: object \"Confetti\", component ParticleSystem, field \"m_maxParticles\": "
+                    "the most particles alive must be from 0 to 100000, not 100000000",
+                    "prefabs/Confetti.json: object \"Confetti\", component ParticleSystem, field \"m_rateOverTime\": "
+                    "the particles emitted per second must be from 0 to 100000, not -1",
+                    "prefabs/Confetti.json: object \"Confetti\", component ParticleSystem, field "
+                    "\"m_bursts[1].m_count\": the particles of a burst must be from 0 to 100000, not 100001",
+                }));
 }
 
 }  // namespace

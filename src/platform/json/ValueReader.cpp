@@ -319,13 +319,15 @@ bool ValueReader<J>::Integer(const J& j, void* out, int size, bool isSigned, std
 
 template <class J>
 bool ValueReader<J>::Float(const J& j, float* out) {
+    std::optional<double> number;
     if (m_options.form == ValueForm::Authored) {
         if (!j.is_number()) return Expected("a number", j);
-        *out = j.template get<float>();
-        return true;
+        number = j.template get<double>();
+    } else {
+        number = StoredNumber(j);
+        if (!number) return Expected("a number", j);
     }
-    const std::optional<double> number = StoredNumber(j);
-    if (!number) return Expected("a number", j);
+    // Stored text may spell out infinity; a finite number beyond a float would silently become one.
     if (std::isfinite(*number) && std::abs(*number) > std::numeric_limits<float>::max()) {
         return Fail(fmt::format("{} is out of the range of a float", j.dump()));
     }

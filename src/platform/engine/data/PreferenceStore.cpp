@@ -119,6 +119,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         return nullptr;
     }
     const auto file = dataDir / kFileName;
+    // SQLite takes an empty file for a new store; one that was there and lost its bytes is worth a word.
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec) {
+        Debug::LogWarning("The preference store {} is empty (0 bytes); starting with no saved preferences.",
+                          file.string());
+    }
 
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(file));
     ConnectResult result = store->Connect();
@@ -343,22 +348,36 @@ const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const 
     return it == m_cache.end() ? nullptr : &it->second;
 }
 
-int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    const Value* v = Find(key);
-    const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
-    return i ? *i : defaultValue;
+namespace {
+
+const char* KindName(std::size_t index) {
+    static const char* const kNames[] = {"an integer", "a float", "a string"};
+    return kNames[index];
 }
 
-float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+}  // namespace
+
+template <class T>
+T PreferenceStore::Read(std::string_view key, T defaultValue) const {
     const Value* v = Find(key);
-    const auto* f = v ? std::get_if<float>(v) : nullptr;
-    return f ? *f : defaultValue;
+    if (v == nullptr) return defaultValue;
+    if (const T* value = std::get_if<T>(v)) return *value;
+    // Said once per key: a getter may be asked every frame.
+    if (m_toldWrongKind.emplace(key).second) {
+        Debug::LogWarning("The preference \"{}\" in {} holds {}, not {}; read as absent.", key, m_file.string(),
+                          KindName(v->index()), KindName(Value(T{}).index()));
+    }
+    return defaultValue;
 }
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    return Read<std::int32_t>(key, defaultValue);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const { return Read<float>(key, defaultValue); }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string defaultValue) const {
-    const Value* v = Find(key);
-    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
-    return s ? *s : defaultValue;
+    return Read<std::string>(key, std::move(defaultValue));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }

@@ -5,9 +5,11 @@
 // Gets read an in-memory cache filled at open and never touch the disk. Every set or
 // delete is committed to the file before it returns, so a value that was set survives
 // the process being killed at any moment after the call. A key holds one value of one
-// kind (int, float or string); reading it as another kind returns the default.
+// kind (int, float or string); reading it as another kind returns the default, with a
+// warning the first time for that key.
 // A damaged file is moved aside (`prefs.db.damaged-YYYYMMDD-HHMMSS`) with an error in
-// the log, and an empty store takes its place so the game still starts.
+// the log, and an empty store takes its place so the game still starts; a 0-byte file is
+// started afresh with a warning.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <string_view>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 struct sqlite3;
@@ -93,9 +96,13 @@ private:
     // Runs a prepared write once and resets it; false with SQLite's message on failure.
     bool RunWrite(sqlite3_stmt* statement, std::string& error);
     const Value* Find(std::string_view key) const;
+    // The value of `key` when it is a T; the default when absent or of another kind.
+    template <class T>
+    T Read(std::string_view key, T defaultValue) const;
 
     std::filesystem::path m_file;
     Cache m_cache;
+    mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> m_toldWrongKind;
     // Declared before the statements so they are finalized before the file is closed.
     Database m_db;
     Statement m_upsert;

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Engine {
@@ -23,7 +25,10 @@ bool ParseEvent(const Json& e, InputScript::TimedEvent& out, std::string& proble
         return false;
     }
     if (hasFrame) {
-        if (!e["frame"].is_number_integer() || e["frame"].get<long long>() < 1) {
+        const Json& frame = e["frame"];
+        const bool beyond = frame.is_number_unsigned() &&
+                            frame.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+        if (!frame.is_number_integer() || beyond || frame.get<long long>() < 1) {
             problem = "\"frame\" must be a whole number from 1";
             return false;
         }
@@ -44,6 +49,12 @@ bool ParseEvent(const Json& e, InputScript::TimedEvent& out, std::string& proble
         if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()) {
             problem = "a pointer event needs numbers \"x\" and \"y\"";
             return false;
+        }
+        for (const char* axis : {"x", "y"}) {
+            if (std::abs(e[axis].get<double>()) > std::numeric_limits<float>::max()) {
+                problem = fmt::format("\"{}\" is {}, beyond the range of a screen position", axis, e[axis].dump());
+                return false;
+            }
         }
         out.event.type = type == "down"   ? InputEvent::Type::PointerDown
                          : type == "move" ? InputEvent::Type::PointerMove

@@ -282,6 +282,7 @@ TEST(ContentLoader, EveryBadFileNamesTheProblemAndBuildsNothing) {
         {"wrong value kind", WithBox(R"({"m_speed": "fast"})"),
          {R"(bad.json: object "Root/Vessel", component ContentTestBox, field "m_speed": expected a number, found a string)"}},
         {"fraction for an integer", WithBox(R"({"m_count": 1.5})"), {R"(field "m_count": expected an integer, found a fraction)"}},
+        {"number beyond a float", WithBox(R"({"m_speed": 1e300})"), {R"(field "m_speed": 1e+300 is out of the range of a float)"}},
         {"integer out of range", WithBox(R"({"m_count": 3000000000})"), {"field \"m_count\"", "out of range for a 32-bit integer"}},
         {"negative unsigned", WithBox(R"({"m_small": -1})"), {"field \"m_small\"", "out of range for an unsigned 32-bit"}},
         {"wrong array length", WithBox(R"({"m_offset": [1, 2]})"),

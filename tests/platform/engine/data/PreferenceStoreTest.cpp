@@ -182,6 +182,7 @@ TEST_F(PreferenceStoreTest, ReadingAnotherKindReturnsTheDefault) {
         const char* key;
         bool isInt, isFloat, isString;
     };
+    LogCapture log;
     for (const Case& c : {Case{"i", true, false, false}, Case{"f", false, true, false},
                           Case{"s", false, false, true}, Case{"changed", false, false, true},
                           Case{"missing", false, false, false}}) {
@@ -191,6 +192,33 @@ TEST_F(PreferenceStoreTest, ReadingAnotherKindReturnsTheDefault) {
         EXPECT_EQ(store->GetString(c.key, "default") == "default", !c.isString);
     }
     EXPECT_EQ(store->GetString("changed"), "now text");
+    // Each key read as another kind is told once, however often it is read; an absent key is not.
+    EXPECT_EQ(store->GetInt("s", -1), -1);
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines()) lines.push_back(line.message);
+    const std::string file = File().string();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "The preference \"i\" in " + file + " holds an integer, not a float; read as absent.",
+                         "The preference \"f\" in " + file + " holds a float, not an integer; read as absent.",
+                         "The preference \"s\" in " + file + " holds a string, not an integer; read as absent.",
+                         "The preference \"changed\" in " + file + " holds a string, not an integer; read as absent.",
+                     }));
+}
+
+TEST_F(PreferenceStoreTest, AnEmptyFileStartsAfreshWithAWarning) {
+    fs::create_directories(File().parent_path());
+    WriteFile(File(), "");
+    LogCapture log;
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->HasKey("CoinsCnt"));
+    store->SetInt("CoinsCnt", 10);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].message,
+              "The preference store " + File().string() + " is empty (0 bytes); starting with no saved preferences.");
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("CoinsCnt"), 10);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(PreferenceStoreTest, DeletesPersistAcrossReopen) {

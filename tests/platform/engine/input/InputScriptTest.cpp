@@ -84,6 +84,9 @@ TEST(InputScript, MalformedScriptsNameTheEventAndTheProblem) {
         {R"([{"frame":1,"type":"tap","x":1,"y":1}])", "event 0: unknown type \"tap\""},
         {R"([{"frame":1,"type":"down","x":1}])", "a pointer event needs numbers \"x\" and \"y\""},
         {R"([{"frame":1,"type":"key_down","key":"Hyper"}])", "unknown key \"Hyper\""},
+        {R"([{"frame":1,"type":"down","x":1e300,"y":1}])", "event 0: \"x\" is 1e+300, beyond the range of a screen position"},
+        {R"([{"frame":1,"type":"down","x":1,"y":-1e39}])", "\"y\" is -1e+39, beyond"},
+        {R"([{"frame":18446744073709551615,"type":"down","x":1,"y":1}])", "\"frame\" must be a whole number from 1"},
         {R"([{"frame":3,"type":"move","x":1,"y":1},{"frame":2,"type":"up","x":1,"y":1}])",
          "event 1: goes back in time"},
     };

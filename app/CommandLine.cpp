@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace App {
+namespace {
+
+// A whole number of at least `least` (and at most `most`), with a message that says so
+// (CLI11's range check prints the whole range of a double).
+CLI::Validator AtLeast(long long least, long long most = std::numeric_limits<long long>::max()) {
+    const std::string range = most == std::numeric_limits<long long>::max()
+                                  ? fmt::format("of at least {}", least)
+                                  : fmt::format("from {} to {}", least, most);
+    return CLI::Validator(
+        [least, most, range](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            auto [rest, problem] = std::from_chars(text.data(), end, value);
+            if (problem != std::errc() || rest != end || value < least || value > most) {
+                return "must be a whole number " + range + ", not '" + text + "'";
+            }
+            return {};
+        },
+        "INT>=" + std::to_string(least));
+}
+
+// A number of seconds from `least` to `most`; "nan" is none, so it is refused too.
+CLI::Validator Seconds(double least, double most) {
+    return CLI::Validator(
+        [least, most](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !(value >= least && value <= most)) {
+                return fmt::format("must be a number of seconds from {} to {}, not '{}'", least, most, text);
+            }
+            return {};
+        },
+        fmt::format("SECONDS in [{}, {}]", least, most));
+}
+
+// A folder must be named: an empty name would silently mean the default one.
+CLI::Validator NonEmpty() {
+    return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must name a folder" : ""; },
+                          "DIR");
+}
+
+}  // namespace
+
+void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window on a fixed frame time (also when there is no display)");
+    cli.add_option("--frames", options.frames,
+                   "Frames to run (default: until --levels levels ended or the input script ends, else 600)")
+        ->check(AtLeast(0));
+    cli.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--dt", options.dt, "Frame time in seconds for headless runs")
+        ->check(Seconds(0.0001, 1.0))
+        ->capture_default_str();
+    cli.add_option("--input", options.inputScript, "JSON input script of timed pointer and key events")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", options.dataDir, "Folder for player data (default: $XDG_DATA_HOME/sandart)")
+        ->check(NonEmpty());
+    cli.add_option("--assets", options.assetsDir, "Content folder (default: the built-in one)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--scene", options.scene, "Scene to start with (default: the first of the build list)");
+    cli.add_flag("--autoplay", options.autoplay, "Play the game automatically through the pointer input");
+    cli.add_option("--levels", options.levels, "End the run once this many levels have ended")
+        ->check(AtLeast(1, std::numeric_limits<int>::max()));
+    cli.add_option("--level", options.levelFile, "Play this level template (a prefab file) instead of the scene's levels")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--trace", options.traceFile, "Write a JSON Lines trace of the run to this file");
+    CLI::Option* screenshot =
+        cli.add_option("--screenshot", options.screenshotDir, "Write PNG screenshots of the view into this folder");
+    cli.add_option("--screenshot-every", options.screenshotEvery, "Screenshot every N frames")
+        ->check(AtLeast(1, std::numeric_limits<int>::max()))
+        ->needs(screenshot);
+    cli.add_option("--screenshot-at", options.screenshotAt, "Screenshot these frames (F1,F2,...)")
+        ->delimiter(',')
+        ->check(AtLeast(1))
+        ->needs(screenshot);
+    cli.add_option("--contact-sheet", options.contactSheet,
+                   "Autoplay the levels headless (each template once, or --levels N) and write one PNG: a row per "
+                   "level with its start screen, the middle and end of every chapter and its end screen, labelled")
+        ->type_name("FILE.png");
+    cli.add_flag("--validate-assets", options.validateAssets,
+                 "Load every scene, template and configuration asset and report each problem");
+    cli.footer(
+        "Controls: tap or click to start a level; hold to pour sand; drag to move the stick;\n"
+        "V completes the level at once; F11 switches fullscreen; Esc quits.\n"
+        "A headless run prints one line per level, numbered as the player sees it.");
+}
+
+}  // namespace App

@@ -1,0 +1,59 @@
+// The command line refuses what a run could not use, with a message short enough to read.
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The parse error's message; empty when the line parses.
+std::string Parse(std::vector<std::string> args, App::RunOptions& options) {
+    CLI::App cli;
+    App::CommandLine::Declare(cli, options);
+    std::vector<const char*> argv = {"sandart"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    try {
+        cli.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST(CommandLine, RefusesValuesARunCouldNotUseWithAShortMessage) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--dt", "nan"}, "--dt: must be a number of seconds from 0.0001 to 1, not 'nan'"},
+        {{"--dt", "0"}, "--dt: must be a number of seconds from 0.0001 to 1, not '0'"},
+        {{"--dt", "1.5"}, "--dt: must be a number of seconds from 0.0001 to 1, not '1.5'"},
+        {{"--frames", "99999999999999999999"}, "--frames: must be a whole number of at least 0, not '99999999999999999999'"},
+        {{"--frames", "abc"}, "--frames: must be a whole number of at least 0, not 'abc'"},
+        {{"--frames", "-1"}, "--frames: must be a whole number of at least 0, not '-1'"},
+        {{"--levels", "0"}, "--levels: must be a whole number from 1 to 2147483647, not '0'"},
+        {{"--levels", "3000000000"}, "--levels: must be a whole number from 1 to 2147483647, not '3000000000'"},
+        {{"--data-dir", ""}, "--data-dir: must name a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        App::RunOptions options;
+        const std::string message = Parse(c.args, options);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_LT(message.size(), 160u) << message;
+    }
+}
+
+TEST(CommandLine, ValuesAtTheEdgesOfTheirRangesAreTaken) {
+    App::RunOptions options;
+    EXPECT_EQ(Parse({"--dt", "0.0001", "--frames", "0", "--levels", "2147483647", "--data-dir", "d"}, options), "");
+    EXPECT_DOUBLE_EQ(options.dt, 0.0001);
+    EXPECT_EQ(options.frames, 0);
+    EXPECT_EQ(options.levels, 2147483647);
+    EXPECT_EQ(options.dataDir, "d");
+}
+
+}  // namespace

@@ -487,7 +487,9 @@ TEST_P(PreferenceStoreCrashTest, KilledWriterLosesNothingItReported) {
     LogCapture log;
     auto store = OpenStore();
     ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
+    // Killed before its first write, the writer may leave the file SQLite made, 0 bytes long: that is told.
+    const bool toldEmpty = log.Lines().size() == 1 && log.Contains(LogLevel::Warning, "is empty (0 bytes)");
+    EXPECT_TRUE(log.Lines().empty() || (lastReported < 0 && toldEmpty)) << log.Lines().front().message;
     EXPECT_TRUE(DamagedCopies().empty());
 
     // "counter" is set after "k<i>", so it may be one step past the last report.

@@ -1,0 +1,99 @@
+#pragma once
+// The common base of a module's parts (the module, its view, its UI): the show arguments,
+// the visibility, the subscriptions by stage and the lifecycle. Main thread only.
+//
+//   None --Init--> Inactive --Show--> Show --Hide--> Inactive;  destruction --> None
+//
+// Init (called by the container once the members are injected) files what OnInit subscribes
+// under Inactive, where it lives until destruction; what is subscribed while shown is filed
+// under Show and ends with the next Hide, before OnHide. IsShowed turns true after OnShow
+// and false before anything else of a hide, so followers of IsShowed (a module's UI, the
+// registry's show event) run after the show and before the rest of the hide.
+
+#include "core/enums/SubscriptionStage.h"
+#include "core/utils/SubscribersContainer.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/reflect/ValueType.h"
+#include "platform/rx/ReactiveProperty.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+namespace DI {
+class Container;
+}
+
+namespace Zarvo::Meta::Core::Modules {
+
+class BaseModule : public Engine::Component {
+public:
+    // The base of every module's show arguments.
+    class AbstractArgs {
+    public:
+        virtual ~AbstractArgs() = default;
+    };
+
+    Zarvo::Core::Enums::SubscriptionStage CurrentSubscriptionStage() const { return m_stage; }
+    void SetCurrentSubscriptionStage(Zarvo::Core::Enums::SubscriptionStage stage) { m_stage = stage; }
+    // The arguments of the current show; empty while hidden.
+    const std::shared_ptr<AbstractArgs>& BaseArgs() const { return m_baseArgs; }
+    const Rx::IReadOnlyReactiveProperty<bool>& IsShowed() const { return m_isShowed; }
+    Zarvo::Core::Utils::SubscribersContainer& SubscribersContainer() { return m_subscribers; }
+    // The container the module was installed into.
+    DI::Container* Container() const { return m_container; }
+    void SetContainer(DI::Container* container) { m_container = container; }
+    // The class name without namespace: the module's name in the registry.
+    std::string TypeName() const;
+    // The family's base: Module, ModuleViewBase or DependedUiBase.
+    virtual std::type_index BaseClass() const = 0;
+
+    void Init();
+    void Show(std::shared_ptr<AbstractArgs> args);
+    void Hide();
+
+    // Files the subscription under the current stage (or `key`).
+    template <class TObservable, class TCallback>
+    void Subscribe(const TObservable& observable, TCallback callback) {
+        m_subscribers.Subscribe(observable, std::move(callback), m_stage);
+    }
+    template <class TObservable, class TCallback>
+    void Subscribe(const TObservable& observable, TCallback callback, Zarvo::Core::Utils::SubscriptionKey key) {
+        m_subscribers.Subscribe(observable, std::move(callback), key);
+    }
+    void FreeSubscribers() { m_subscribers.FreeSubscribers(m_stage); }
+    void FreeSubscribers(Zarvo::Core::Utils::SubscriptionKey key) { m_subscribers.FreeSubscribers(key); }
+
+    void OnDestroy() override;
+
+protected:
+    virtual void OnInit() {}
+    virtual void OnDeInit() {}
+    virtual void OnShow() {}
+    virtual void OnHide() {}
+    // False, with the error logged, when a show with `args` must not go on (arguments of
+    // another class than the module takes).
+    virtual bool AcceptsArgs(const std::shared_ptr<AbstractArgs>& args) const;
+
+private:
+    Zarvo::Core::Enums::SubscriptionStage m_stage = Zarvo::Core::Enums::SubscriptionStage::None;
+    std::shared_ptr<AbstractArgs> m_baseArgs;
+    Rx::ReactiveProperty<bool> m_isShowed{false};
+    Zarvo::Core::Utils::SubscribersContainer m_subscribers;
+    DI::Container* m_container = nullptr;
+};
+
+// True when `args` is empty or a T; otherwise says that `who` takes no arguments of their class.
+template <class T>
+bool ArgsAre(const std::shared_ptr<BaseModule::AbstractArgs>& args, std::string_view who) {
+    if (args == nullptr || dynamic_cast<const T*>(args.get()) != nullptr) return true;
+    const BaseModule::AbstractArgs& given = *args;
+    Engine::Debug::LogError("{} takes show arguments of {}, not of {}", who, Reflect::CppName(typeid(T)),
+                            Reflect::CppName(typeid(given)));
+    return false;
+}
+
+}  // namespace Zarvo::Meta::Core::Modules

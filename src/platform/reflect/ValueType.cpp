@@ -20,6 +20,13 @@ std::string CppName(std::type_index type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
+std::string ShortName(std::type_index type) {
+    const std::string name = CppName(type);
+    // Template arguments may hold "::" too; the class's own name ends before them.
+    const std::size_t colons = name.rfind("::", name.find('<'));
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
 void* Detail::Upcast(const TypeInfo& type, void* self, std::type_index target) { return type.UpcastTo(self, target); }
 
 const EnumValue* ValueType::FindEnum(std::string_view valueName) const {

@@ -172,6 +172,8 @@ const ValueType* ValueTypeOf();
 
 // The C++ name of a type, for messages about types nothing registered.
 std::string CppName(std::type_index type);
+// The class's own name, without its namespaces: "ZarvoAdsSimulator", "ModuleWithArgs<Game::Args>".
+std::string ShortName(std::type_index type);
 
 namespace Detail {
 

@@ -13,13 +13,7 @@ const bool registered = Reflect::Register<BaseModule>("Zarvo.Meta.Core.Modules.B
 
 }  // namespace
 
-std::string BaseModule::TypeName() const {
-    std::string name = Reflect::CppName(typeid(*this));
-    // Template arguments may hold "::" too; the class's own name ends before them.
-    const std::size_t arguments = name.find('<');
-    const std::size_t colons = name.rfind("::", arguments);
-    return colons == std::string::npos ? name : name.substr(colons + 2);
-}
+std::string BaseModule::TypeName() const { return Reflect::ShortName(typeid(*this)); }
 
 void BaseModule::Init() {
     m_stage = SubscriptionStage::Inactive;

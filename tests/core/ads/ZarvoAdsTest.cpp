@@ -1,0 +1,168 @@
+// The ad simulator's outcomes and the proxy's rewarded-video policy, on frames of 1/60 s.
+#include "core/ads/ZarvoAdsProxy.h"
+#include "core/ads/ZarvoAdsSimulator.h"
+#include "core/analytics/IAnalytics.h"
+#include "platform/engine/data/Trace.h"
+#include "platform/engine/scene/Runtime.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Modules::Core::Scripts::ZarvoAdsSimulationConfig;
+using Modules::Core::Scripts::ZarvoAdsSimulator;
+using Zarvo::Meta::Modules::Ads::ZarvoAdsProxy;
+using Case = ZarvoAdsSimulationConfig::AdsRewardCase;
+using testing::ElementsAre;
+
+// What a caller and the simulator's events saw, in order.
+struct Journal {
+    std::vector<std::string> lines;
+    std::vector<Rx::Subscription> subscriptions;
+
+    void Listen(Zarvo::Core::Ads::IAds& ads) {
+        subscriptions.push_back(ads.EventOnRewardedVideoAvailabilityChanged().Add(
+            [this](bool available) { lines.push_back(available ? "available" : "unavailable"); }));
+        subscriptions.push_back(ads.EventOnRewardedVideoAdStartedEvent().Add([this] { lines.push_back("started"); }));
+        subscriptions.push_back(ads.EventOnRewardedVideoAdRewardedEvent().Add([this] { lines.push_back("rewarded"); }));
+        subscriptions.push_back(ads.EventOnRewardedVideoAdShowFailed().Add([this] { lines.push_back("show failed"); }));
+    }
+    void Request(Zarvo::Core::Ads::IAds& ads, const std::string& placement = "x2") {
+        ads.TryShowRewardedVideo([this] { lines.push_back("closed"); }, [this] { lines.push_back("finished"); },
+                                 [this] { lines.push_back("success"); },
+                                 [this](const std::string& error) { lines.push_back("error " + error); }, placement);
+    }
+};
+
+struct Simulated {
+    std::shared_ptr<ZarvoAdsSimulationConfig> config = std::make_shared<ZarvoAdsSimulationConfig>();
+    std::shared_ptr<ZarvoAdsSimulator> simulator = std::make_shared<ZarvoAdsSimulator>();
+    Simulated() { simulator->m_simulationConfig = config; }
+};
+
+void RunFrames(Engine::Runtime& runtime, int frames) {
+    for (int i = 0; i < frames; ++i) runtime.Frame();
+}
+
+TEST(ZarvoAdsSimulator, EachRewardCaseEndsTheVideoItsOwnWay) {
+    const struct {
+        Case rewardCase;
+        std::vector<std::string> atOnce, afterTheDelay;
+    } cases[] = {
+        {Case::RewardWatched, {"available", "started"}, {"available", "started", "rewarded", "success"}},
+        {Case::CloseReward, {"available", "started"}, {"available", "started", "rewarded", "closed"}},
+        {Case::NoInternet, {"unavailable", "show failed", "error -1"}, {"unavailable", "show failed", "error -1"}},
+        {Case::None, {"error -1"}, {"error -1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rewardCase));
+        Engine::Runtime runtime;
+        Simulated ads;
+        ads.config->SetRewardCase(c.rewardCase);
+        Journal journal;
+        journal.Listen(*ads.simulator);
+        journal.Request(*ads.simulator);
+        EXPECT_EQ(journal.lines, c.atOnce);
+        RunFrames(runtime, 17);  // 0.28 s: still playing
+        EXPECT_EQ(journal.lines, c.atOnce);
+        RunFrames(runtime, 2);
+        EXPECT_EQ(journal.lines, c.afterTheDelay);
+        EXPECT_EQ(ads.simulator->IsRewardedVideoAvailable(), c.rewardCase != Case::NoInternet);
+    }
+}
+
+TEST(ZarvoAdsSimulator, OneVideoAtATimeAndInterstitialsSucceedWithoutAnEvent) {
+    Engine::Runtime runtime;
+    Simulated ads;
+    Journal journal;
+    Rx::Subscription closed =
+        ads.simulator->EventOnInterstitialAdClosedEvent().Add([&journal] { journal.lines.push_back("interstitial closed"); });
+    journal.Request(*ads.simulator);
+    journal.Request(*ads.simulator);
+    EXPECT_THAT(journal.lines, ElementsAre("error -1"));
+    EXPECT_TRUE(ads.simulator->ShowInterstitial("after_step"));
+    RunFrames(runtime, 30);
+    EXPECT_THAT(journal.lines, ElementsAre("error -1", "success"));
+    journal.Request(*ads.simulator);  // the last one ended: the next may play
+    RunFrames(runtime, 30);
+    EXPECT_THAT(journal.lines, ElementsAre("error -1", "success", "success"));
+}
+
+class RecordingAnalytics : public Zarvo::Core::Analytics::IAnalytics {
+public:
+    std::vector<std::string> events;
+    std::vector<Zarvo::Core::Analytics::ParametersFillerFn>& ParametersFiller() override { return m_fillers; }
+    void CustomEvent(const std::string& name, std::optional<Zarvo::Core::Analytics::Parameters> parameters,
+                     Zarvo::Core::Analytics::AnalyticsType, bool) override {
+        Zarvo::Core::Analytics::AnalyticsEvent event(name);
+        if (parameters) {
+            for (const auto& [key, value] : *parameters) event.AddParameter(key, value);
+        }
+        events.push_back(event.ToString());
+    }
+    void CustomEvent(Zarvo::Core::Analytics::AnalyticsEvent event, Zarvo::Core::Analytics::AnalyticsType, bool) override {
+        events.push_back(event.ToString());
+    }
+
+private:
+    std::vector<Zarvo::Core::Analytics::ParametersFillerFn> m_fillers;
+};
+
+struct Proxied : Simulated {
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    ZarvoAdsProxy proxy{simulator};
+    Proxied() { proxy.Analytics = analytics; }
+};
+
+TEST(ZarvoAdsProxy, OneRewardedVideoAtATimeAndNoneWithinHalfASecondOfTheLast) {
+    Engine::Runtime runtime;
+    Proxied ads;
+    Journal journal;
+    journal.Request(ads.proxy);
+    EXPECT_TRUE(ads.proxy.IsUnderShowing);
+    journal.Request(ads.proxy);  // the same frame: refused at once, nobody told
+    EXPECT_THAT(journal.lines, ElementsAre("error -1"));
+    EXPECT_EQ(ads.proxy.GetCantShow(), ZarvoAdsProxy::CantShowReason::UnderShowing);
+    RunFrames(runtime, 19);
+    EXPECT_THAT(journal.lines, ElementsAre("error -1", "success"));
+    EXPECT_FALSE(ads.proxy.IsUnderShowing);
+
+    RunFrames(runtime, 24);  // 0.4 s after the end
+    EXPECT_EQ(ads.proxy.GetCantShow(), ZarvoAdsProxy::CantShowReason::Timer);
+    journal.Request(ads.proxy);
+    EXPECT_THAT(journal.lines, ElementsAre("error -1", "success", "error -1"));
+    RunFrames(runtime, 12);  // 0.6 s after the end
+    EXPECT_EQ(ads.proxy.GetCantShow(), ZarvoAdsProxy::CantShowReason::None);
+    EXPECT_TRUE(ads.analytics->events.empty());
+}
+
+TEST(ZarvoAdsProxy, NoVideoAvailableIsReportedOnceAndRefused) {
+    Engine::Runtime runtime;
+    Proxied ads;
+    ads.config->SetRewardCase(Case::NoInternet);
+    Journal journal;
+    journal.Listen(ads.proxy);
+    std::vector<Engine::Trace::Json> traced;
+    Engine::Trace::Listener previous =
+        Engine::Trace::SetListener([&traced](const Engine::Trace::Json& event) { traced.push_back(event); });
+    journal.Request(ads.proxy, "double_coins");
+    journal.Request(ads.proxy, "");
+    Engine::Trace::SetListener(previous);
+    // The proxy asks first, so the simulator is never asked to play.
+    EXPECT_THAT(journal.lines, ElementsAre("error -1", "error -1"));
+    EXPECT_FALSE(ads.proxy.IsUnderShowing);
+    EXPECT_THAT(ads.analytics->events, ElementsAre(R"(ad_rewarded_fail ("fail_reason": "-1", "placement": "double_coins"))",
+                                                   R"(ad_rewarded_fail ("fail_reason": "-1"))"));
+    ASSERT_EQ(traced.size(), 2u);
+    EXPECT_EQ(traced[0]["type"], "ad");
+    EXPECT_EQ(traced[0]["operation"], "try_show_rewarded_video");
+    EXPECT_EQ(traced[0]["result"], "not_available");
+    EXPECT_EQ(traced[0]["implementation"], "ZarvoAdsSimulator");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,23 +32,26 @@ TEST_P(MacroCommandTest, SynchronousChildrenFinishInsideTheFirstExecuteInAddOrde
     EXPECT_EQ(m_log.Count(LogLevel::Error), 0);
 }
 
-// The group's only owner lets go of it in its Completed, raised from a child's callback,
-// at once inside Execute or later; the sanitizer build checks nothing is used after.
+// The group's only owner lets go of it in its Completed, raised from a failing child's
+// callback, at once inside Execute (a parallel group goes on starting its next child) or
+// later; the sanitizer build checks that nothing is used after.
 TEST_P(MacroCommandTest, AGroupMayBeDroppedInsideItsOwnCompletion) {
     for (const bool later : {false, true}) {
         m_events.clear();
+        m_pending.clear();
         auto group = Group(GetParam());
         auto inner = Group(GetParam());
-        inner->Add(Child("a", later ? std::nullopt : std::optional<bool>(true)));
+        inner->Add(Child("a", later ? std::nullopt : std::optional<bool>(false)));
         group->Add(inner);
+        group->Add(Child("b", std::nullopt));
         auto subscription = group->Completed().Add([&](ICommand&, bool result) {
             m_events.push_back(result ? "done true" : "done false");
             group.reset();
             inner.reset();
         });
         group->Execute();
-        if (later) Finish("a", true);
-        EXPECT_EQ(m_events, (Events{"a", "done true"}));
+        if (later) Finish("a", false);
+        EXPECT_EQ(std::count(m_events.begin(), m_events.end(), "done false"), 1);
         EXPECT_EQ(group, nullptr);
     }
 }

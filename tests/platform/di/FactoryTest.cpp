@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +41,35 @@ public:
 };
 
 class EnemyFactory : public DI::Factory<Enemy, float, int> {};
+
+class Shape {
+public:
+    virtual ~Shape() = default;
+    virtual int Sides() const = 0;
+};
+
+class Polygon : public Shape {
+public:
+    Polygon(int sides, std::shared_ptr<Rules> rules) : m_sides(sides), m_rules(std::move(rules)) {}
+    int Sides() const override { return m_sides; }
+
+    int m_sides;
+    std::shared_ptr<Rules> m_rules;
+};
+
+// Makes the products of DI::Factory<Shape, int>, with a service it takes in its constructor.
+class ShapeMaker : public DI::IFactory<Shape, int> {
+public:
+    using InjectConstructor = DI::Args<Rules>;
+    explicit ShapeMaker(std::shared_ptr<Rules> rules) : m_rules(std::move(rules)) { ++s_made; }
+
+    std::shared_ptr<Shape> Create(int sides) override {
+        return sides < 3 ? nullptr : std::make_shared<Polygon>(sides, m_rules);
+    }
+
+    static inline int s_made = 0;
+    std::shared_ptr<Rules> m_rules;
+};
 
 class Piece : public Engine::Component {
 public:
@@ -120,6 +150,29 @@ TEST_F(FactoryTest, BindingFromComponentInNewPrefab) {
     auto hidden = m_container.Resolve<Piece>();
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->GetGameObject().ActiveSelf());
+}
+
+TEST_F(FactoryTest, ACustomFactoryMakesTheProductsFromTheArguments) {
+    DI::Container container;
+    container.BindFactory<DI::Factory<Shape, int>>().FromFactory<ShapeMaker>();
+    container.Bind<Rules>().AsSingle();  // after: the maker is built on the first Create
+    auto shapes = container.Resolve<DI::Factory<Shape, int>>();
+    ASSERT_NE(shapes, nullptr);
+    ShapeMaker::s_made = 0;
+
+    auto square = shapes->Create(4);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->Sides(), 4);
+    EXPECT_EQ(static_cast<Polygon&>(*square).m_rules, container.Resolve<Rules>());
+    EXPECT_NE(shapes->Create(4), square);
+    EXPECT_EQ(shapes->Create(2), nullptr);  // the maker's answer, not an error
+    EXPECT_EQ(ShapeMaker::s_made, 1);
+    EXPECT_EQ(m_log.Count(LogLevel::Error), 0);
+
+    using ShapeFactory = DI::Factory<Shape, int>;
+    container.BindFactory<ShapeFactory>().WithId("bare");  // an abstract product without a maker
+    EXPECT_EQ(container.Resolve<ShapeFactory>("bare")->Create(4), nullptr);
+    EXPECT_TRUE(m_log.Contains(LogLevel::Error, "has no source; bind it with FromComponentInNewPrefab or FromFactory"));
 }
 
 TEST_F(FactoryTest, FailuresAreLoggedAndGiveNull) {

@@ -9,7 +9,7 @@ namespace {
 
 using Zarvo::Core::Enums::SubscriptionStage;
 
-const bool registered = Reflect::Register<BaseModule>("Zarvo.Meta.Core.Modules.BaseModule").InjectMethod("Init", &BaseModule::Init);
+const bool registered = Reflect::Register<BaseModule>("BaseModule").InjectMethod("Init", &BaseModule::Init);
 
 }  // namespace
 

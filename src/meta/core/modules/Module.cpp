@@ -7,7 +7,7 @@
 namespace Zarvo::Meta::Core::Modules {
 namespace {
 
-const bool registered = Reflect::Register<Module>("Zarvo.Meta.Core.Modules.Module")
+const bool registered = Reflect::Register<Module>("Module")
                             .Base<BaseModule>()
                             .Field("_camera", &Module::_camera)
                             .Field("_environment", &Module::_environment);

@@ -5,7 +5,7 @@
 namespace Zarvo::Meta::Core::Modules {
 namespace {
 
-const bool registered = Reflect::Register<ModuleShowValidator>("Zarvo.Meta.Core.Modules.ModuleShowValidator")
+const bool registered = Reflect::Register<ModuleShowValidator>("ModuleShowValidator")
                             .Base<Engine::ScriptableObject>();
 
 }  // namespace

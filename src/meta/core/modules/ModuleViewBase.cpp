@@ -6,7 +6,7 @@
 namespace Zarvo::Meta::Core::Modules {
 
 bool RegisterModuleViewBase() {
-    return Reflect::Register<ModuleViewBase>("Zarvo.Meta.Core.Modules.ModuleViewBase")
+    return Reflect::Register<ModuleViewBase>("ModuleViewBase")
         .Base<Modules::BaseModule>()
         .Inject("BaseModule", &ModuleViewBase::m_baseModule);
 }

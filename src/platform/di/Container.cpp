@@ -1,5 +1,6 @@
 #include "platform/di/Container.h"
 
+#include "platform/di/Context.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
@@ -9,6 +10,8 @@
 namespace DI {
 
 namespace {
+
+std::shared_ptr<void> AsIs(const std::shared_ptr<void>& instance) { return instance; }
 
 std::string Describe(std::type_index contract, std::string_view id) {
     if (id.empty()) return fmt::format("'{}'", TypeName(contract));
@@ -37,6 +40,28 @@ Detail::Binding& Container::AddBinding(std::type_index contract, bool replaces) 
     m_byContract[contract].push_back(&ref);
     m_bindings.push_back(std::move(binding));
     return ref;
+}
+
+void Container::BindInstance(std::type_index contract, std::shared_ptr<void> instance, std::string id) {
+    Detail::Binding& binding = AddBinding(contract, false);
+    binding.id = std::move(id);
+    binding.concrete = contract;
+    binding.scope = Scope::Cached;
+    binding.create = [instance = std::move(instance)](Container&) { return instance; };
+    binding.toContract = &AsIs;
+}
+
+bool Container::BindInstance(const Reflect::TypeInfo& contract, Engine::Object& object, std::string id) {
+    const Reflect::TypeInfo* type = Reflect::Registry::Get().TypeOf(object);
+    void* self = type != nullptr && type->fromObject ? type->fromObject(&object) : nullptr;
+    void* asContract = self != nullptr ? type->UpcastTo(self, contract.cppType) : nullptr;
+    if (asContract == nullptr) {
+        Engine::Debug::LogError("Cannot bind '{}' as '{}': it is not one", type != nullptr ? type->name : object.Name(),
+                                contract.name);
+        return false;
+    }
+    BindInstance(contract.cppType, std::shared_ptr<void>(std::shared_ptr<void>(), asContract), std::move(id));
+    return true;
 }
 
 std::string Container::BuildingSuffix() const {
@@ -206,10 +231,17 @@ void Container::Inject(Engine::Object& object) {
 }
 
 void Container::InjectGameObject(Engine::GameObject& root) {
+    if (auto* context = root.GetComponent<GameObjectContext>(); context != nullptr) {
+        if (!context->IsInstalled()) {
+            context->Install(*this);
+            return;
+        }
+        if (&context->GetContainer() != this) return;  // its own context fills it
+    }
     // Index walks: an injection method may add components or children.
     for (std::size_t i = 0; i < root.Components().size(); ++i) {
         Engine::Component& component = *root.Components()[i];
-        if (!component.IsDestroying()) Inject(component);
+        if (!component.IsDestroying() && dynamic_cast<MonoInstaller*>(&component) == nullptr) Inject(component);
     }
     for (std::size_t i = 0; i < root.Children().size(); ++i) InjectGameObject(*root.Children()[i]);
 }
@@ -222,7 +254,7 @@ void Container::InjectQueued(Engine::Object& object) {
     }
 }
 
-Engine::GameObject* Container::InstantiateInjected(const Engine::GameObject& prefab) {
+Engine::GameObject* Container::InstantiatePrefab(const Engine::GameObject& prefab, Engine::Transform* parent) {
     if (!Engine::Runtime::HasCurrent()) {
         Engine::Debug::LogError("Cannot copy the template '{}': no runtime is running", prefab.Name());
         return nullptr;
@@ -234,7 +266,7 @@ Engine::GameObject* Container::InstantiateInjected(const Engine::GameObject& pre
     Engine::GameObject* copy = Engine::Instantiate(prefab, &holder->GetTransform());
     if (copy != nullptr) {
         InjectGameObject(*copy);
-        copy->SetParent(nullptr, false);
+        copy->SetParent(parent != nullptr ? &parent->GetGameObject() : nullptr, false);
     }
     Engine::Destroy(holder);
     return copy;

@@ -44,12 +44,16 @@
 //   Decorate<I>().With<D>() wraps every binding of I in this container and its children,
 //   including bindings made later. D is constructed with the inner std::shared_ptr<I>, then
 //   injected; several decorators nest in declaration order, a parent's outside a child's.
+// [SECTION] Run-time contracts
+//   BindInstance binds an existing object under a contract known only at run time (a class
+//   found by walking the type registry's bases); Resolve<T>() and ResolveAll<T>() find it when
+//   T is that class. Such bindings are cached; the container neither starts nor disposes them.
 // [SECTION] Resolution
 //   A container looks in itself, then its parents; a binding is built by the container that
 //   holds it. Failures are logged (Engine::Debug::LogError) naming the contract, the id and
 //   the type being built, and resolve to nullptr.
 // Factories with run-time arguments are in Factory.h, the signal bus in SignalBus.h, contexts
-// and installers in Context.h and Installer.h.
+// and installers in Context.h and Installer.h, scene loads with their contexts in SceneLoader.h.
 
 #include "platform/di/IInitializable.h"
 #include "platform/di/TypeName.h"
@@ -171,6 +175,11 @@ public:
     // Declares T on the SignalBus this container resolves (SignalBus.h).
     template <class T>
     void DeclareSignal();
+    // `instance` points to an object of the class `contract` (already upcast).
+    void BindInstance(std::type_index contract, std::shared_ptr<void> instance, std::string id = {});
+    // `object` as the registered class `contract`, which its own class is or derives from
+    // (through registered bases); false, logged, when it is not. Not owned.
+    bool BindInstance(const Reflect::TypeInfo& contract, Engine::Object& object, std::string id = {});
 
     // [SECTION] Resolution
     template <class T>
@@ -192,11 +201,14 @@ public:
     // A new T made as FromNew makes it: constructed, then injected by this container.
     template <class T>
     std::shared_ptr<T> Construct();
-    // A new copy of `prefab` (Engine::Instantiate) at the root of the active scene, its whole
-    // hierarchy injected before anything in it wakes; its first T, itself first, then its
-    // children (inactive ones included). Null, logged, when there is none.
+    // A new copy of `prefab` (Engine::Instantiate) under `parent` (local values kept), else at
+    // the root of the active scene, its whole hierarchy injected (InjectGameObject) before
+    // anything in it wakes. Null, logged, when no runtime runs.
+    Engine::GameObject* InstantiatePrefab(const Engine::GameObject& prefab, Engine::Transform* parent = nullptr);
+    // The same; then its first T, itself first, then its children (inactive ones included).
+    // Null, logged, when there is none.
     template <class T>
-    T* InstantiatePrefabForComponent(const Engine::GameObject& prefab);
+    T* InstantiatePrefabForComponent(const Engine::GameObject& prefab, Engine::Transform* parent = nullptr);
 
     // [SECTION] Injection: members (fields and properties), bases first, then injection
     // methods, bases first. Required members that cannot be resolved stay empty and are logged.
@@ -205,6 +217,10 @@ public:
     // By the object's registered dynamic type; unregistered types have nothing to inject.
     void Inject(Engine::Object& object);
     // Every component of `root` and its descendants, inactive ones included, depth first.
+    // An object carrying a GameObjectContext is filled by that context's container only: one
+    // not yet installed is installed as a child of this container and injects its own part
+    // (Context.h). Installer components are left out: the context that runs them injects them
+    // first.
     void InjectGameObject(Engine::GameObject& root);
     // Injected in Start (a GameObject with its hierarchy); at once after Start.
     void QueueForInject(Engine::Object& object);
@@ -251,7 +267,6 @@ private:
     void InjectMembers(void* object, const Reflect::TypeInfo& type);
     void CallInjectMethods(void* object, const Reflect::TypeInfo& type);
     void InjectQueued(Engine::Object& object);
-    Engine::GameObject* InstantiateInjected(const Engine::GameObject& prefab);
     template <class T, class... TContracts>
     std::shared_ptr<T> ConstructWith(Args<TContracts...>);
     template <class T>
@@ -467,8 +482,8 @@ void Container::InjectNew(T& object) {
 }
 
 template <class T>
-T* Container::InstantiatePrefabForComponent(const Engine::GameObject& prefab) {
-    Engine::GameObject* copy = InstantiateInjected(prefab);
+T* Container::InstantiatePrefabForComponent(const Engine::GameObject& prefab, Engine::Transform* parent) {
+    Engine::GameObject* copy = InstantiatePrefab(prefab, parent);
     if (copy == nullptr) return nullptr;
     T* component = copy->GetComponentInChildren<T>(true);
     if (component == nullptr) {

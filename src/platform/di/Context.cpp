@@ -7,6 +7,23 @@
 
 namespace DI {
 
+namespace {
+
+// The installer components of `object` and below, depth first, outside other object contexts.
+void CollectInstallers(Engine::GameObject& object, const Context& owner, std::vector<MonoInstaller*>& out) {
+    auto* context = object.GetComponent<GameObjectContext>();
+    if (context != nullptr && context != &owner) return;
+    for (MonoInstaller* installer : object.GetComponents<MonoInstaller>()) out.push_back(installer);
+    for (const auto& child : object.Children()) CollectInstallers(*child, owner, out);
+}
+
+template <class T>
+std::shared_ptr<T> NotOwned(T* object) {
+    return std::shared_ptr<T>(std::shared_ptr<void>(), object);
+}
+
+}  // namespace
+
 void Context::AddInstaller(std::shared_ptr<Installer> installer) {
     Installer* raw = installer.get();
     m_installers.push_back({std::move(installer), {}, raw});
@@ -18,14 +35,34 @@ void Context::AddInstaller(MonoInstaller& component) { m_installers.push_back({n
 
 void Context::AddPreInstall(std::function<void(Context&)> hook) { m_preInstall.push_back(std::move(hook)); }
 
+void Context::Install(Container& parent) {
+    if (m_container != nullptr) {
+        Engine::Debug::LogWarning("Context::Install(parent) on a context that has a container; the call does nothing");
+        return;
+    }
+    m_container = parent.CreateSubContainer();
+    Install();
+}
+
 void Context::Install() {
+    if (m_container == nullptr) {
+        Engine::Debug::LogError("Context::Install without a container: install a context component under a parent");
+        return;
+    }
     if (m_installed) {
         Engine::Debug::LogWarning("Context::Install called twice; the second call does nothing");
         return;
     }
     m_installed = true;
+    m_container->Bind<Context>().FromInstance(NotOwned(this));
+    m_container->Bind<Container>().FromInstance(NotOwned(m_container.get()));
     // Index walks: hooks add installers, and may add hooks.
     for (std::size_t i = 0; i < m_preInstall.size(); ++i) m_preInstall[i](*this);
+    if (m_extraBindings) m_extraBindings(*m_container);
+    const std::vector<Engine::GameObject*> roots = OwnRoots();
+    std::vector<MonoInstaller*> found;
+    for (Engine::GameObject* root : roots) CollectInstallers(*root, *this, found);
+    for (MonoInstaller* installer : found) AddInstaller(*installer);
     for (std::size_t i = 0; i < m_installers.size(); ++i) {
         Entry entry = m_installers[i];
         if (entry.owned) {
@@ -39,22 +76,43 @@ void Context::Install() {
         }
         entry.installer->InstallBindings(*m_container);
     }
-    QueueOwnObjects();
+    for (Engine::GameObject* root : roots) m_container->QueueForInject(*root);
     m_container->Start();
 }
 
-SceneContext::SceneContext(Context& parent, Engine::Scene& scene)
-    : Context(parent.GetContainer().CreateSubContainer()), m_scene(&scene) {}
-
-void SceneContext::QueueOwnObjects() {
-    for (Engine::GameObject* root : m_scene->GetRootGameObjects()) GetContainer().QueueForInject(*root);
+void Context::DisposeContainer() {
+    if (m_container != nullptr) m_container->Dispose();
 }
 
-GameObjectContext::GameObjectContext(Context& parent, Engine::GameObject& root)
-    : Context(parent.GetContainer().CreateSubContainer()), m_root(&root) {}
-
-void GameObjectContext::QueueOwnObjects() {
-    if (Engine::GameObject* root = m_root.Get()) GetContainer().QueueForInject(*root);
+Context* Context::Of(const Engine::GameObject& object) {
+    for (const Engine::GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        auto* context = o->GetComponent<GameObjectContext>();
+        if (context != nullptr && context->IsInstalled()) return context;
+    }
+    if (Engine::Scene* scene = object.GetScene()) {
+        SceneContext* context = SceneContext::Find(*scene);
+        if (context != nullptr && context->IsInstalled()) return context;
+    }
+    return nullptr;
 }
+
+SceneContext* SceneContext::Find(const Engine::Scene& scene) {
+    for (Engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (auto* context = root->GetComponent<SceneContext>()) return context;
+    }
+    return nullptr;
+}
+
+std::vector<Engine::GameObject*> SceneContext::OwnRoots() const {
+    Engine::Scene* scene = GetGameObject().GetScene();
+    return scene != nullptr ? scene->GetRootGameObjects() : std::vector<Engine::GameObject*>{};
+}
+
+std::vector<Engine::GameObject*> GameObjectContext::OwnRoots() const { return {&GetGameObject()}; }
+
+namespace {
+const bool registered =
+    Reflect::Register<SceneContext>("SceneContext") && Reflect::Register<GameObjectContext>("GameObjectContext");
+}  // namespace
 
 }  // namespace DI

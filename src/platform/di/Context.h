@@ -6,18 +6,26 @@
 //   project.AddInstaller(std::make_shared<CoreInstaller>());
 //   project.AddInstaller(*configAsset);                // a ScriptableObjectInstaller
 //   project.Install();
-//   DI::SceneContext scene(project, Engine::SceneManager::GetActiveScene());
-//   scene.AddInstaller(*levelInstallerComponent);      // a MonoInstaller
-//   scene.Install();                                   // also injects every object of the scene
 //
-// Install runs, once: the pre-install hooks (which may add installers), the installers in
-// list order, then Container::Start: NonLazy bindings, queued injection (the context's own
-// objects included), and Initialize. Destroying a context disposes its services; a parent
-// context must outlive its children.
+// Scenes and object copies get theirs as components, children of a given container (scenes
+// through a SceneLoader, SceneLoader.h):
+//   auto* ctx = container.InstantiatePrefabForComponent<DI::GameObjectContext>(prefab, parent);
+//
+// Install runs, once: the pre-install hooks (which may add installers), the extra bindings,
+// the installers in list order, then the MonoInstaller components in the context's own
+// objects (depth first), then Container::Start: NonLazy bindings, injection of the context's
+// own objects, and Initialize. Every context binds DI::Context and DI::Container to itself
+// and its container, so what it injects can reach them. A scene's context owns the scene's
+// objects except those under an object context, which owns its object and what is below.
+// A context disposes its services when its scene unloads or its object is destroyed (the
+// component's OnDestroy), else when the context is destroyed; a parent must outlive its
+// children.
 
 #include "platform/di/Container.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/object/Object.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Scene.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +33,6 @@
 
 namespace Engine {
 class GameObject;
-class Scene;
 }  // namespace Engine
 
 namespace DI {
@@ -36,23 +43,36 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
+    // Valid from Install on (for a ProjectContext, from construction).
     Container& GetContainer() const { return *m_container; }
+    bool HasContainer() const { return m_container != nullptr; }
 
     void AddInstaller(std::shared_ptr<Installer> installer);
     // Engine-object installers are held by handle; one destroyed before Install is skipped with an error.
     void AddInstaller(ScriptableObjectInstaller& asset);
     void AddInstaller(MonoInstaller& component);
     void AddPreInstall(std::function<void(Context&)> hook);
+    // Bindings run before the installers (a scene load's extra bindings).
+    void SetExtraBindings(std::function<void(Container&)> bindings) { m_extraBindings = std::move(bindings); }
 
+    // For a context with a container (ProjectContext).
     void Install();
+    // For a context component: its container becomes a child of `parent`, then Install().
+    void Install(Container& parent);
     bool IsInstalled() const { return m_installed; }
     // Ticks the container's ITickable services; the owner calls it once a frame.
     void Tick() { m_container->Tick(); }
 
+    // The context whose container holds `object`: the nearest installed GameObjectContext on
+    // it or above it, else its scene's installed SceneContext; null when there is none.
+    static Context* Of(const Engine::GameObject& object);
+
 protected:
+    Context() = default;
     explicit Context(std::unique_ptr<Container> container) : m_container(std::move(container)) {}
-    // Queues the objects this context injects; runs after the installers.
-    virtual void QueueOwnObjects() {}
+    // The objects this context owns: their installers run and they are injected.
+    virtual std::vector<Engine::GameObject*> OwnRoots() const { return {}; }
+    void DisposeContainer();
 
 private:
     struct Entry {
@@ -64,6 +84,7 @@ private:
     std::unique_ptr<Container> m_container;
     std::vector<Entry> m_installers;
     std::vector<std::function<void(Context&)>> m_preInstall;
+    std::function<void(Container&)> m_extraBindings;
     bool m_installed = false;
 };
 
@@ -72,24 +93,28 @@ public:
     ProjectContext() : Context(std::make_unique<Container>()) {}
 };
 
-// A child of `parent` for one loaded scene; injects every object in it.
-class SceneContext final : public Context {
+// One scene's context, on one of its root objects; a SceneLoader installs it when the scene
+// loads (adding one when the scene has none). Owns the scene's objects outside object contexts.
+class SceneContext final : public Engine::Component, public Context {
 public:
-    SceneContext(Context& parent, Engine::Scene& scene);
+    // The installed or not yet installed context on a root object of `scene`; null when none.
+    static SceneContext* Find(const Engine::Scene& scene);
+
+protected:
+    void OnDestroy() override { DisposeContainer(); }
 
 private:
-    void QueueOwnObjects() override;
-    Engine::Scene* m_scene;  // valid while the scene is loaded
+    std::vector<Engine::GameObject*> OwnRoots() const override;
 };
 
-// A child of `parent` for one object (a copy of a template); injects its hierarchy.
-class GameObjectContext final : public Context {
-public:
-    GameObjectContext(Context& parent, Engine::GameObject& root);
+// The context of one object (the root of a template's copy) and everything below it. The
+// container that injects the copy installs it as its child (Container::InjectGameObject).
+class GameObjectContext final : public Engine::Component, public Context {
+protected:
+    void OnDestroy() override { DisposeContainer(); }
 
 private:
-    void QueueOwnObjects() override;
-    Engine::Handle<Engine::GameObject> m_root;
+    std::vector<Engine::GameObject*> OwnRoots() const override;
 };
 
 }  // namespace DI

@@ -88,6 +88,7 @@ public:
     std::string assembly;  // where stored type names say the class lives, e.g. "Zarvo.Modules"
     std::type_index cppType = typeid(void);
     TypeRole role = TypeRole::Record;
+    bool isAbstract = false;  // std::is_abstract_v of the class: walks up a class chain skip these
     std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
     std::vector<InjectInfo> injects;
     std::vector<InjectMethodInfo> injectMethods;
@@ -147,6 +148,7 @@ template <class T>
 class Register {
 public:
     explicit Register(std::string name) : m_info(Registry::Get().Add(std::move(name), typeid(T))) {
+        m_info.isAbstract = std::is_abstract_v<T>;
         if constexpr (std::is_base_of_v<Engine::Object, T>) {
             m_info.fromObject = [](Engine::Object* o) -> void* { return static_cast<T*>(o); };
         }

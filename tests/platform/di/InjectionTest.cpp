@@ -81,6 +81,28 @@ const bool registered =
     Reflect::Register<Hud>("DiInjectHud") &&
     Reflect::Register<HudUser>("DiInjectHudUser").Inject("m_hud", &HudUser::m_hud);
 
+// A class chain known to the registry, with a second base laid out first so that each upcast
+// moves the pointer: Concrete -> (ITagged, AbstractMid -> FamilyBase).
+struct ITagged {
+    virtual ~ITagged() = default;
+    int m_tag = 7;
+};
+struct Tagged : ITagged {};
+class FamilyBase : public Engine::Component {};
+class AbstractMid : public FamilyBase {
+public:
+    virtual void Kind() = 0;
+};
+class Concrete : public ITagged, public AbstractMid {
+public:
+    void Kind() override {}
+};
+
+const bool chainRegistered =
+    Reflect::Register<ITagged>("DiRuntimeITagged") && Reflect::Register<FamilyBase>("DiRuntimeFamily") &&
+    Reflect::Register<AbstractMid>("DiRuntimeMid").Base<FamilyBase>() &&
+    Reflect::Register<Concrete>("DiRuntimeConcrete").Base<ITagged>().Base<AbstractMid>();
+
 class InjectionTest : public ::testing::Test {
 protected:
     InjectionTest() {
@@ -160,6 +182,33 @@ TEST_F(InjectionTest, QueuedObjectsAreFilledAtStartThenAtOnce) {
     m_container.QueueForInject(*late);
     EXPECT_NE(late->m_score, nullptr);
     EXPECT_EQ(m_log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(InjectionTest, RunTimeContractsResolveAsTheirTypedForm) {
+    const auto& registry = Reflect::Registry::Get();
+    EXPECT_TRUE(registry.Find<AbstractMid>()->isAbstract);
+    EXPECT_FALSE(registry.Find<Concrete>()->isAbstract);
+
+    Concrete* module = GameObject::Create("Module")->AddComponent<Concrete>();
+    m_container.Bind<ITagged>().FromInstance(std::make_shared<Tagged>());
+    EXPECT_TRUE(m_container.BindInstance(*registry.Find<FamilyBase>(), *module));
+    EXPECT_TRUE(m_container.BindInstance(*registry.Find<FamilyBase>(), *module, "Concrete"));
+    EXPECT_TRUE(m_container.BindInstance(*registry.Find<ITagged>(), *module));
+    EXPECT_TRUE(m_container.BindInstance(*registry.Find<Concrete>(), *module));
+
+    EXPECT_EQ(m_container.Resolve<FamilyBase>().get(), static_cast<FamilyBase*>(module));
+    EXPECT_EQ(m_container.Resolve<FamilyBase>("Concrete").get(), static_cast<FamilyBase*>(module));
+    EXPECT_EQ(m_container.Resolve<Concrete>().get(), module);
+    auto tagged = m_container.ResolveAll<ITagged>();
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_EQ(tagged[1].get(), static_cast<ITagged*>(module));
+    EXPECT_EQ(tagged[1]->m_tag, 7);
+    EXPECT_EQ(m_log.Count(LogLevel::Error), 0);
+
+    Shooter* other = GameObject::Create("Other")->AddComponent<Shooter>();
+    EXPECT_FALSE(m_container.BindInstance(*registry.Find<FamilyBase>(), *other, "Shooter"));
+    EXPECT_TRUE(m_log.Contains(LogLevel::Error, "Cannot bind 'DiInjectShooter' as 'DiRuntimeFamily'"));
+    EXPECT_EQ(m_container.TryResolve<FamilyBase>("Shooter"), nullptr);
 }
 
 }  // namespace

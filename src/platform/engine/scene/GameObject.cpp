@@ -64,19 +64,23 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    if (parent == nullptr) return Create(std::move(name), Runtime::Current().ActiveScene());
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* raw = object.get();
-    if (parent != nullptr) {
-        GameObject& p = parent->GetGameObject();
-        raw->m_parent = &p;
-        raw->m_scene = p.m_scene;
-        raw->m_activeInHierarchy = p.m_activeInHierarchy;
-        p.m_children.push_back(std::move(object));
-    } else {
-        Scene& scene = Runtime::Current().ActiveScene();
-        raw->m_scene = &scene;
-        scene.AddRoot(std::move(object));
-    }
+    GameObject& p = parent->GetGameObject();
+    raw->m_parent = &p;
+    raw->m_scene = p.m_scene;
+    raw->m_activeInHierarchy = p.m_activeInHierarchy;
+    p.m_children.push_back(std::move(object));
+    Lifecycle::Refresh(*raw);
+    return raw;
+}
+
+GameObject* GameObject::Create(std::string name, Scene& scene) {
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    raw->m_scene = &scene;
+    scene.AddRoot(std::move(object));
     Lifecycle::Refresh(*raw);
     return raw;
 }

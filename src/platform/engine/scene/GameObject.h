@@ -29,6 +29,8 @@ class GameObject : public Object {
 public:
     // A new object at the root of the active scene, or under `parent`.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // A new object at the root of `scene`; it wakes at once when the scene is loaded.
+    static GameObject* Create(std::string name, Scene& scene);
     // A new dormant object owned by the caller (templates, tests).
     static std::unique_ptr<GameObject> CreateDormant(std::string name);
 

@@ -271,12 +271,12 @@ int Runtime::BuildIndexOf(const std::string& name) const {
     return -1;
 }
 
-bool Runtime::LoadScene(const std::string& name, LoadSceneMode mode) {
+bool Runtime::LoadScene(const std::string& name, LoadSceneMode mode, BeforeWake beforeWake) {
     if (BuildIndexOf(name) < 0) {
         Debug::LogError("Scene '{}' couldn't be loaded because it is not in the build list", name);
         return false;
     }
-    m_pendingLoads.push_back({name, mode, false});
+    m_pendingLoads.push_back({name, mode, false, std::move(beforeWake)});
     return true;
 }
 
@@ -294,7 +294,7 @@ bool Runtime::UnloadScene(const std::string& name) {
         Debug::LogError("Scene '{}' can't be unloaded: it is not loaded", name);
         return false;
     }
-    m_pendingLoads.push_back({name, LoadSceneMode::Additive, true});
+    m_pendingLoads.push_back({name, LoadSceneMode::Additive, true, {}});
     return true;
 }
 
@@ -305,7 +305,7 @@ void Runtime::ApplySceneLoads() {
         std::string error;
         if (load.unload) {
             if (Scene* s = FindScene(load.name)) UnloadSceneNow(*s);
-        } else if (!LoadSceneNow(load.name, load.mode, error)) {
+        } else if (!LoadSceneNow(load.name, load.mode, error, load.beforeWake)) {
             Debug::LogError("{}", error);
         }
     }
@@ -331,7 +331,7 @@ void Runtime::UnloadSceneNow(Scene& scene) {
     std::erase_if(m_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
 }
 
-bool Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error) {
+bool Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error, BeforeWake beforeWake) {
     if (!m_sceneSource) {
         error = "Scene '" + name + "' can't be loaded: no content loader is set";
         return false;
@@ -355,6 +355,9 @@ bool Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::str
     m_scenes.push_back(std::move(scene));
     added.m_loaded = true;
     if (mode == LoadSceneMode::Single || m_activeScene == nullptr) m_activeScene = &added;
+    if (beforeWake) beforeWake(added);
+    auto preparers = sceneLoading;
+    for (auto& prepare : preparers) prepare(added);
     for (GameObject* root : added.GetRootGameObjects()) Lifecycle::Refresh(*root);
     Trace::Write("scene_loaded", {{"scene", name}, {"mode", mode == LoadSceneMode::Single ? "single" : "additive"}});
     auto callbacks = sceneLoaded;

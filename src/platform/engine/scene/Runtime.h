@@ -84,6 +84,8 @@ struct BuildList {
 
 // Loads a scene's objects into a fresh scene; provided by the content loader.
 using SceneSource = std::function<bool(const std::string& name, Scene& into, std::string& error)>;
+// Called with a scene whose objects are in, before any of them wakes.
+using BeforeWake = std::function<void(Scene&)>;
 
 class Runtime {
 public:
@@ -122,12 +124,16 @@ public:
     std::vector<Scene*> LoadedScenes();
     const std::vector<std::string>& BuildScenes() const { return m_buildScenes; }
     // Queued; takes effect at the end of the current frame. False (with a logged error) for unknown scenes.
-    bool LoadScene(const std::string& name, LoadSceneMode mode);
+    // `beforeWake` runs for this load only, before the sceneLoading callbacks.
+    bool LoadScene(const std::string& name, LoadSceneMode mode, BeforeWake beforeWake = {});
     bool LoadScene(int buildIndex, LoadSceneMode mode);
     bool UnloadScene(const std::string& name);
     // Loads at once, outside the frame (start-up, tests). False with a reason on failure.
-    bool LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error);
+    bool LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error, BeforeWake beforeWake = {});
     void DontDestroyOnLoad(GameObject& object);
+    // Called in each scene load once the scene is live and its objects are in, before any of
+    // them wakes (scene contexts install and inject here). Objects made in it wake at once.
+    std::vector<BeforeWake> sceneLoading;
     // Called after each scene load; the scene is loaded and its objects awake.
     std::vector<std::function<void(Scene&)>> sceneLoaded;
 
@@ -158,6 +164,7 @@ private:
         std::string name;
         LoadSceneMode mode;
         bool unload;
+        BeforeWake beforeWake;
     };
 
     void AdvanceTime();

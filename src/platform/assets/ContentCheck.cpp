@@ -1,88 +1,21 @@
 #include "platform/assets/ContentCheck.h"
 
 #include "platform/assets/AssetDecoder.h"
-#include "platform/assets/BackgroundReader.h"
 #include "platform/assets/Catalog.h"
+#include "platform/assets/CatalogResolver.h"
 #include "platform/assets/ScenePreparer.h"
-#include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ContentValidator.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace Assets {
 namespace {
-
-
-// Resolves GUIDs by building the catalogue's assets, each once, for the length of the check.
-class CatalogResolver : public Engine::AssetResolver {
-public:
-    CatalogResolver(const std::filesystem::path& assetsDir, const Catalog& catalog)
-        : m_assetsDir(assetsDir), m_catalog(catalog) {}
-
-    struct Built {
-        std::unique_ptr<Engine::Object> object;
-        std::vector<std::string> errors;
-    };
-
-    const Built& Load(const CatalogEntry& entry) {
-        if (auto it = m_built.find(entry.guid); it != m_built.end()) return it->second;
-        Built built;
-        const std::string fileName = Engine::ContentLoader::DisplayName(m_assetsDir, m_assetsDir / entry.path);
-        std::shared_ptr<const AssetDecoder> decoder = FindDecoder(entry.type);
-        if (!decoder) {
-            built.errors.push_back(Describe(entry) + " in " + fileName + ": no decoder for type \"" +
-                                   std::string(AssetTypeName(entry.type)) + "\" in this build");
-            return m_built.emplace(entry.guid, std::move(built)).first->second;
-        }
-        DecodeResult decoded = BackgroundReader::ReadAndDecode(
-            m_assetsDir / entry.path, fileName,
-            [&decoder](std::string bytes, const std::string& name) { return decoder->Decode(std::move(bytes), name); });
-        if (!decoded.error.empty()) {
-            built.errors.push_back(decoded.error);
-        } else {
-            m_building.push_back(&entry);
-            Engine::Loaded<Engine::Object> loaded = decoder->Build(decoded.data, fileName, *this);
-            m_building.pop_back();
-            built.object = std::move(loaded.value);
-            built.errors = std::move(loaded.errors);
-        }
-        return m_built.emplace(entry.guid, std::move(built)).first->second;
-    }
-
-    Engine::Object* Resolve(std::string_view guid, std::string& error) override {
-        const CatalogEntry* entry = m_catalog.FindReferable(guid, m_building, error);
-        if (entry == nullptr) return nullptr;
-        const Built& built = Load(*entry);
-        if (!built.object) {
-            // A file's own problems are listed under its own name; no decoder is said here.
-            error = FindDecoder(entry->type) ? Describe(*entry) + " does not load" : built.errors.front();
-            return nullptr;
-        }
-        return built.object.get();
-    }
-
-    std::string GuidOf(const Engine::Object& asset) const override {
-        for (const auto& [guid, built] : m_built) {
-            if (built.object.get() == &asset) return guid;
-        }
-        return {};
-    }
-
-private:
-    std::filesystem::path m_assetsDir;
-    const Catalog& m_catalog;
-    std::unordered_map<std::string, Built> m_built;
-    std::vector<const CatalogEntry*> m_building;
-};
 
 // The "kind" a content file holds, empty when it has none; nullopt when it can't be read or
 // parsed (the content pass reports that).

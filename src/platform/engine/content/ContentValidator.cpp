@@ -35,23 +35,24 @@ std::vector<std::string> ContentValidator::ValidateAll(const std::filesystem::pa
             problems.push_back(error);
             continue;
         }
-        auto doc = nlohmann::json::parse(text, nullptr, false);
-        std::vector<std::string> errors;
-        if (doc.is_discarded()) {
-            errors = loader.ReadPrefabOrAsset(text, display).errors;  // says where it stops parsing
-        } else {
-            auto kind = doc.is_object() ? doc.find("kind") : doc.end();
-            if (kind == doc.end() || !kind->is_string()) continue;
-            if (*kind == "scene") {
-                Scene scratch(display, -1);
-                errors = loader.ReadScene(text, display, scratch).errors;
-            } else if (*kind == "prefab" || *kind == "asset") {
-                errors = loader.ReadPrefabOrAsset(text, display).errors;
-            }
-        }
+        std::vector<std::string> errors = ValidateText(loader, text, display);
         problems.insert(problems.end(), errors.begin(), errors.end());
     }
     return problems;
+}
+
+std::vector<std::string> ContentValidator::ValidateText(const ContentLoader& loader, std::string_view text,
+                                                        std::string_view fileName) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return loader.ReadPrefabOrAsset(text, fileName).errors;  // says where it stops parsing
+    auto kind = doc.is_object() ? doc.find("kind") : doc.end();
+    if (kind == doc.end() || !kind->is_string()) return {};
+    if (*kind == "scene") {
+        Scene scratch(std::string(fileName), -1);
+        return loader.ReadScene(text, fileName, scratch).errors;
+    }
+    if (*kind == "prefab" || *kind == "asset") return loader.ReadPrefabOrAsset(text, fileName).errors;
+    return {};
 }
 
 }  // namespace Engine

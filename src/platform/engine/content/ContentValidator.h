@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
 
 class AssetResolver;
+class ContentLoader;
 
 class ContentValidator {
 public:
@@ -18,6 +20,10 @@ public:
     // problem. Files are visited in path order. Empty when all is well.
     static std::vector<std::string> ValidateAll(const std::filesystem::path& assetsDir,
                                                 AssetResolver* resolver = nullptr);
+    // One file's text, as ValidateAll loads it: a scene into a scratch scene, a prefab or an
+    // asset as such, other JSON skipped. `fileName` names the file in messages.
+    static std::vector<std::string> ValidateText(const ContentLoader& loader, std::string_view text,
+                                                 std::string_view fileName);
 };
 
 }  // namespace Engine

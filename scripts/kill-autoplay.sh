@@ -174,7 +174,7 @@ while [ "$kill" -lt "$kills" ] && [ "$runs" -lt $((3 * kills)) ]; do
     delay=$((firstMs + (RANDOM * 32768 + RANDOM) % (spanMs + 1)))
     how="after ${delay} ms"
   fi
-  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
+  [ "$delay" -eq 0 ] || sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   status=$?

@@ -1,5 +1,5 @@
 # Installs the Debian packages the build needs when they are missing. Sourced by
-# run.sh and test.sh; uses apt-get as root or through sudo.
+# run.sh, test.sh and scripts/kill-autoplay.sh; uses apt-get as root or through sudo.
 
 SANDART_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
@@ -7,11 +7,15 @@ SANDART_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# scripts/kill-autoplay.sh reads the preference store with the SQLite shell.
+SANDART_CHECK_PACKAGES=(sqlite3)
 
+# Takes the packages to check; the build's when none are named.
 ensure_packages() {
   local missing=()
   local p
-  for p in "${SANDART_PACKAGES[@]}"; do
+  [ $# -gt 0 ] || set -- "${SANDART_PACKAGES[@]}"
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi

@@ -1,0 +1,51 @@
+# Reads the trace of a run that may have been killed (JSON Lines, whole lines only) and
+# prints, one per line:
+#   phase NAME          where the run was when it stopped: launch, start-screen, play (no
+#                       chapter open), pour, draw, end-screen, between-levels (from Continue
+#                       to the next level's creation), run-end
+#   last TYPE           the type of the last event (none for an empty trace)
+#   first_level N       levelIndex of the first level_created, when there is one
+#   error LINE          the first log event of level error
+#   done KEY VALUE      the last write of KEY that the game had moved past: a pref_set
+#                       followed by an event of another type, so the store call had returned
+#   pending KEY VALUE   a write of KEY after the last such event: its call may not have
+#                       returned when the run was killed (several keys set in one commit
+#                       trace each key before the commit)
+function field(name,    pattern, value) {
+    pattern = "\"" name "\":(\"[^\"]*\"|-?[0-9.]+)"
+    if (!match($0, pattern)) return ""
+    value = substr($0, RSTART + length(name) + 3, RLENGTH - length(name) - 3)
+    gsub(/"/, "", value)
+    return value
+}
+BEGIN { phase = "launch"; last = "none" }
+{
+    type = field("type")
+    last = type
+    if (type == "pref_set") {
+        pending[field("key")] = field("value")
+        next
+    }
+    for (key in pending) { done[key] = pending[key]; delete pending[key] }
+    if (type == "hud_screen") {
+        screen = field("screen")
+        if (screen == "end") phase = "end-screen"
+        else if (screen == "play") phase = "play"
+        else if (phase != "between-levels") phase = "start-screen"
+    } else if (type == "chapter_open") phase = field("kind")
+    else if (type == "chapter_close") phase = "play"
+    else if (type == "ui_click" && phase == "end-screen") phase = "between-levels"
+    else if (type == "level_created") {
+        phase = "start-screen"
+        if (firstLevel == "") firstLevel = field("levelIndex")
+    } else if (type == "run_end") phase = "run-end"
+    else if (type == "log" && field("level") == "error" && error == "") error = substr($0, 1, 300)
+}
+END {
+    print "phase " phase
+    print "last " last
+    if (firstLevel != "") print "first_level " firstLevel
+    if (error != "") print "error " error
+    for (key in done) print "done " key " " done[key]
+    for (key in pending) print "pending " key " " pending[key]
+}

@@ -1,5 +1,7 @@
 #include "meta/core/modules/BaseModule.h"
 
+#include "platform/di/Container.h"
+#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/ValueType.h"
@@ -40,6 +42,52 @@ void BaseModule::OnDestroy() {
     OnDeInit();
     m_subscribers.FreeSubscribers(SubscriptionStage::Inactive);
     m_stage = SubscriptionStage::None;
+}
+
+namespace {
+
+// The registered base of `type` on its way down to `family`; null when none is.
+const Reflect::TypeInfo* ChainBase(const Reflect::TypeInfo& type, const Reflect::TypeInfo& family) {
+    for (const auto& link : type.bases) {
+        const Reflect::TypeInfo* base = link.Resolve();
+        if (base != nullptr && base->IsA(family)) return base;
+    }
+    return nullptr;
+}
+
+// The registered bases of `type` that are not module classes: what it implements besides.
+void BindInterfaces(DI::Container& container, const Reflect::TypeInfo& type, const Reflect::TypeInfo& modules,
+                    Engine::Object& self) {
+    for (const auto& link : type.bases) {
+        const Reflect::TypeInfo* base = link.Resolve();
+        if (base != nullptr && !base->IsA(modules)) container.BindInstance(*base, self);
+    }
+}
+
+}  // namespace
+
+void BaseModule::InstallBindings(DI::Container& container) {
+    m_container = &container;
+    const Reflect::Registry& registry = Reflect::Registry::Get();
+    const Reflect::TypeInfo* family = registry.Find(BaseClass());
+    const Reflect::TypeInfo* own = registry.TypeOf(*this);
+    const Reflect::TypeInfo* modules = registry.Find<BaseModule>();
+    if (family == nullptr || own == nullptr || !own->IsA(*family)) {
+        Engine::Debug::LogError("{} can't bind itself: its class is not registered with its bases",
+                                Reflect::CppName(typeid(*this)));
+        return;
+    }
+    container.BindInstance(*family, *this);
+    if (own == family) {
+        BindInterfaces(container, *family, *modules, *this);
+        return;
+    }
+    container.BindInstance(*family, *this, TypeName());
+    for (const Reflect::TypeInfo* type = own; type != nullptr && type != family; type = ChainBase(*type, *family)) {
+        if (type->isAbstract) continue;
+        container.BindInstance(*type, *this);
+        if (type == own) BindInterfaces(container, *type, *modules, *this);
+    }
 }
 
 bool BaseModule::AcceptsArgs(const std::shared_ptr<AbstractArgs>&) const { return true; }

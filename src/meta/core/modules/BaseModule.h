@@ -55,6 +55,12 @@ public:
     void Show(std::shared_ptr<AbstractArgs> args);
     void Hide();
 
+    // Binds this part into `container` (which becomes its Container): as its family base, and
+    // unless it is exactly that base, also as the base under its TypeName, as its own class
+    // with the other registered bases of that class (its interfaces), and as each concrete
+    // class between. Its class and those between must be registered with their bases.
+    void InstallBindings(DI::Container& container);
+
     // Files the subscription under the current stage (or `key`).
     template <class TObservable, class TCallback>
     void Subscribe(const TObservable& observable, TCallback callback) {

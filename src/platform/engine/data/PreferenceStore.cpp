@@ -292,7 +292,7 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string& error) {
     return ok;
 }
 
-void PreferenceStore::Store(std::string_view key, Value value) {
+void PreferenceStore::Store(std::string_view key, Value value, bool traced) {
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         it = m_cache.emplace(std::string(key), std::move(value)).first;
@@ -314,27 +314,32 @@ void PreferenceStore::Store(std::string_view key, Value value) {
         Debug::LogError("Could not save the preference \"{}\" to {}: {}. {}", it->first,
                         m_file.string(), error, kKeptHint);
     }
+    if (traced) TraceSet(*it);
+}
 
+void PreferenceStore::TraceSet(const std::pair<const std::string, Value>& entry) const {
     if (!Trace::IsActive()) return;
     Trace::Json traced = std::visit(
         [](const auto& v) -> Trace::Json {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) return TraceNumber(v);
             else return v;
         },
-        it->second);
-    Trace::Write("pref_set", {{"key", it->first}, {"value", std::move(traced)}});
+        entry.second);
+    Trace::Write("pref_set", {{"key", entry.first}, {"value", std::move(traced)}});
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Store(key, value); }
 
 void PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
     const bool began = sqlite3_exec(m_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : values) Store(key, value);
+    for (const auto& [key, value] : values) Store(key, value, false);
     if (began && sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Debug::LogError("Could not save the preferences to {}: {}. {}", m_file.string(), sqlite3_errmsg(m_db.get()),
                         kKeptHint);
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    // Traced once committed, so a trace cut by a kill never shows values the file lacks.
+    for (const auto& [key, value] : values) TraceSet(*m_cache.find(key));
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) { Store(key, value); }

@@ -92,7 +92,9 @@ private:
 
     ConnectResult Connect();
     ConnectResult LoadCache();
-    void Store(std::string_view key, Value value);
+    // Caches and writes; traces the set unless `traced` is false (the caller traces it later).
+    void Store(std::string_view key, Value value, bool traced = true);
+    void TraceSet(const std::pair<const std::string, Value>& entry) const;
     // Runs a prepared write once and resets it; false with SQLite's message on failure.
     bool RunWrite(sqlite3_stmt* statement, std::string& error);
     const Value* Find(std::string_view key) const;

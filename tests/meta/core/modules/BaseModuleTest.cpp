@@ -3,10 +3,12 @@
 #include "meta/core/modules/Module.h"
 #include "meta/core/modules/ModuleShowValidator.h"
 #include "meta/core/modules/ModuleViewBase.h"
+#include "platform/di/Container.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/rx/Subject.h"
 
 #include <gmock/gmock.h>
@@ -149,3 +151,57 @@ TEST(ModuleShowValidator, ConvertsTheArgumentsAndRefusesAnotherClass) {
 }
 
 }  // namespace
+
+namespace binding {
+
+using namespace Zarvo::Meta::Core::Modules;
+
+class IScore {
+public:
+    virtual ~IScore() = default;
+};
+class GameArgsModule : public ModuleWithArgs<Shown> {};  // concrete, between the class and its family
+template <class T>
+class AbstractLevels : public GameArgsModule {  // abstract: skipped
+public:
+    virtual void Load() = 0;
+};
+class LevelsModule : public AbstractLevels<int>, public IScore {
+public:
+    void Load() override {}
+};
+
+const bool registered = Reflect::Register<ModuleWithArgs<Shown>>("ModuleWithArgs<Shown>").Base<Module>() &&
+                        Reflect::Register<GameArgsModule>("GameArgsModule").Base<ModuleWithArgs<Shown>>() &&
+                        Reflect::Register<AbstractLevels<int>>("AbstractLevels<int>").Base<GameArgsModule>() &&
+                        Reflect::Register<IScore>("IScore") &&
+                        Reflect::Register<LevelsModule>("LevelsModule").Base<AbstractLevels<int>>().Base<IScore>();
+
+TEST(BaseModule, BindsItselfAsItsFamilyByNameAsItsClassAndItsInterfacesAndEachConcreteClassBetween) {
+    Engine::Runtime runtime;
+    DI::Container container;
+    auto* module = Engine::GameObject::Create("Levels")->AddComponent<LevelsModule>();
+    module->InstallBindings(container);
+    EXPECT_EQ(module->Container(), &container);
+    EXPECT_EQ(container.Resolve<Module>().get(), module);
+    EXPECT_EQ(container.Resolve<Module>("LevelsModule").get(), module);
+    EXPECT_EQ(container.Resolve<LevelsModule>().get(), module);
+    EXPECT_EQ(container.Resolve<IScore>().get(), static_cast<IScore*>(module));
+    EXPECT_EQ(container.Resolve<GameArgsModule>().get(), module);
+    EXPECT_EQ(container.Resolve<ModuleWithArgs<Shown>>().get(), module);
+    Engine::LogCapture log;
+    EXPECT_EQ(container.TryResolve<AbstractLevels<int>>(), nullptr);
+    EXPECT_EQ(container.ResolveAll<Module>().size(), 1u);  // the named binding is apart
+}
+
+TEST(BaseModule, AFamilyBaseItselfBindsOnlyAsThatBase) {
+    Engine::Runtime runtime;
+    DI::Container container;
+    auto* module = Engine::GameObject::Create("Plain")->AddComponent<Module>();
+    module->InstallBindings(container);
+    EXPECT_EQ(container.Resolve<Module>().get(), module);
+    Engine::LogCapture log;
+    EXPECT_EQ(container.TryResolve<Module>("Module"), nullptr);
+}
+
+}  // namespace binding

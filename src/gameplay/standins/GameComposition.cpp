@@ -11,8 +11,7 @@ GameComposition::GameComposition(Engine::Runtime& runtime, Settings settings)
     : m_runtime(runtime),
       m_user(std::make_shared<User>()),
       m_ads(std::make_shared<Zarvo::Core::Ads::AdsStandIn>(settings.ads)),
-      m_analytics(std::make_shared<Zarvo::Core::Analytics::AnalyticsStandIn>()),
-      m_alive(std::make_shared<bool>(true)) {
+      m_analytics(std::make_shared<Zarvo::Core::Analytics::AnalyticsStandIn>()) {
     m_user->Load();
     m_gameState = std::make_shared<GameStateStandIn>(m_user);
 
@@ -24,8 +23,7 @@ GameComposition::GameComposition(Engine::Runtime& runtime, Settings settings)
     m_container.Bind<DI::Container>().FromInstance(std::shared_ptr<DI::Container>(std::shared_ptr<void>(), &m_container));
     m_container.Start();
 
-    m_runtime.sceneLoaded.push_back([alive = std::weak_ptr<bool>(m_alive), this](Engine::Scene& scene) {
-        if (alive.expired()) return;
+    m_sceneLoaded = m_runtime.OnSceneLoaded([this](Engine::Scene& scene) {
         for (Engine::GameObject* root : scene.GetRootGameObjects()) m_container.InjectGameObject(*root);
     });
 }

@@ -45,5 +45,5 @@ private:
     std::shared_ptr<Zarvo::Core::Ads::AdsStandIn> m_ads;
     std::shared_ptr<Zarvo::Core::Analytics::AnalyticsStandIn> m_analytics;
     std::shared_ptr<GameStateStandIn> m_gameState;
-    std::shared_ptr<bool> m_alive;  // read by the scene-loaded callback, which may outlive us
+    Rx::Subscription m_sceneLoaded;
 };

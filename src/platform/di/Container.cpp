@@ -64,6 +64,24 @@ bool Container::BindInstance(const Reflect::TypeInfo& contract, Engine::Object& 
     return true;
 }
 
+void Container::BindInterfaces(const Reflect::TypeInfo& type, Engine::Object& object) {
+    std::vector<const Reflect::TypeInfo*> bound;
+    std::vector<const Reflect::TypeInfo*> pending = {&type};
+    while (!pending.empty()) {
+        const Reflect::TypeInfo* current = pending.back();
+        pending.pop_back();
+        for (const auto& link : current->bases) {
+            const Reflect::TypeInfo* base = link.Resolve();
+            if (base == nullptr) continue;
+            pending.push_back(base);
+            // An interface is no engine object; one reached twice is bound once.
+            if (base->fromObject || std::find(bound.begin(), bound.end(), base) != bound.end()) continue;
+            bound.push_back(base);
+            BindInstance(*base, object);
+        }
+    }
+}
+
 std::string Container::BuildingSuffix() const {
     if (m_building.empty()) return {};
     return fmt::format(" while building '{}'", *m_building.back());

@@ -180,6 +180,9 @@ public:
     // `object` as the registered class `contract`, which its own class is or derives from
     // (through registered bases); false, logged, when it is not. Not owned.
     bool BindInstance(const Reflect::TypeInfo& contract, Engine::Object& object, std::string id = {});
+    // `object` under each interface of `type` (its class or one of its bases): every registered
+    // base, at any depth, that is no engine object class. Not owned.
+    void BindInterfaces(const Reflect::TypeInfo& type, Engine::Object& object);
 
     // [SECTION] Resolution
     template <class T>

@@ -55,15 +55,6 @@ const Reflect::TypeInfo* ChainBase(const Reflect::TypeInfo& type, const Reflect:
     return nullptr;
 }
 
-// The registered bases of `type` that are not module classes: what it implements besides.
-void BindInterfaces(DI::Container& container, const Reflect::TypeInfo& type, const Reflect::TypeInfo& modules,
-                    Engine::Object& self) {
-    for (const auto& link : type.bases) {
-        const Reflect::TypeInfo* base = link.Resolve();
-        if (base != nullptr && !base->IsA(modules)) container.BindInstance(*base, self);
-    }
-}
-
 }  // namespace
 
 void BaseModule::InstallBindings(DI::Container& container) {
@@ -71,7 +62,6 @@ void BaseModule::InstallBindings(DI::Container& container) {
     const Reflect::Registry& registry = Reflect::Registry::Get();
     const Reflect::TypeInfo* family = registry.Find(BaseClass());
     const Reflect::TypeInfo* own = registry.TypeOf(*this);
-    const Reflect::TypeInfo* modules = registry.Find<BaseModule>();
     if (family == nullptr || own == nullptr || !own->IsA(*family)) {
         Engine::Debug::LogError("{} can't bind itself: its class is not registered with its bases",
                                 Reflect::CppName(typeid(*this)));
@@ -79,14 +69,14 @@ void BaseModule::InstallBindings(DI::Container& container) {
     }
     container.BindInstance(*family, *this);
     if (own == family) {
-        BindInterfaces(container, *family, *modules, *this);
+        container.BindInterfaces(*family, *this);
         return;
     }
     container.BindInstance(*family, *this, TypeName());
     for (const Reflect::TypeInfo* type = own; type != nullptr && type != family; type = ChainBase(*type, *family)) {
         if (type->isAbstract) continue;
         container.BindInstance(*type, *this);
-        if (type == own) BindInterfaces(container, *type, *modules, *this);
+        if (type == own) container.BindInterfaces(*type, *this);
     }
 }
 

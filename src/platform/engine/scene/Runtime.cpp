@@ -360,9 +360,12 @@ bool Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::str
     for (auto& prepare : preparers) prepare(added);
     for (GameObject* root : added.GetRootGameObjects()) Lifecycle::Refresh(*root);
     Trace::Write("scene_loaded", {{"scene", name}, {"mode", mode == LoadSceneMode::Single ? "single" : "additive"}});
-    auto callbacks = sceneLoaded;
-    for (auto& cb : callbacks) cb(added);
+    SceneLoadedList::Raise(m_sceneLoaded, [&added](const auto& callback) { callback(added); });
     return true;
+}
+
+Rx::Subscription Runtime::OnSceneLoaded(std::function<void(Scene&)> callback) {
+    return SceneLoadedList::Add(m_sceneLoaded, std::move(callback));
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {

@@ -25,6 +25,8 @@
 #include "platform/engine/scene/RoutineScheduler.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Time.h"
+#include "platform/rx/CallbackList.h"
+#include "platform/rx/Subscription.h"
 
 #include <chrono>
 #include <cstdint>
@@ -134,8 +136,9 @@ public:
     // Called in each scene load once the scene is live and its objects are in, before any of
     // them wakes (scene contexts install and inject here). Objects made in it wake at once.
     std::vector<BeforeWake> sceneLoading;
-    // Called after each scene load; the scene is loaded and its objects awake.
-    std::vector<std::function<void(Scene&)>> sceneLoaded;
+    // Calls `callback` after each scene load, the scene loaded and its objects awake, until the
+    // subscription ends (one may end its own during the call).
+    [[nodiscard]] Rx::Subscription OnSceneLoaded(std::function<void(Scene&)> callback);
 
     // Destruction is deferred to the end of the frame (after `delay` seconds of scaled time
     // when given). Defined in Lifecycle.cpp.
@@ -195,6 +198,8 @@ private:
     RoutineScheduler m_routines;
     DeviceState m_device;
     std::unique_ptr<PreferenceStore> m_preferences;
+    using SceneLoadedList = Rx::CallbackList<std::function<void(Scene&)>>;
+    std::shared_ptr<SceneLoadedList> m_sceneLoaded = std::make_shared<SceneLoadedList>();
     std::shared_ptr<InputBackend> m_inputBackend;
     SceneSource m_sceneSource;
     std::vector<std::string> m_buildScenes;

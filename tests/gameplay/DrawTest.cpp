@@ -37,8 +37,7 @@ using Engine::Vector3;
 using GameplayTesting::ScriptedInput;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-Engine::InputEvent Move(Vector2 p) { return {Engine::InputEvent::Type::PointerMove, p, Engine::KeyCode::None}; }
+constexpr auto Move = ScriptedInput::Move;
 
 // A level of one draw chapter: a w x h picture (column 0 outside it, the rest blank) centred
 // at (0, 5, 0), the stick at `stickAt`, the level camera 10 units in front, and a HUD of the
@@ -231,6 +230,43 @@ TEST_F(DrawTest, TheChapterEndsOnTheFirstFrameThePictureIsPastTheMark) {
     for (const Engine::Color32& pixel : m_texture->GetPixelData()) {
         EXPECT_NE(pixel.a, DrawTexture::kAlphaBlank);  // Finish painted what was left
     }
+}
+
+TEST_F(DrawTest, TheChapterEndsOnlyOnceMoreThanNinetySevenPointSevenPercentIsDone) {
+    // 10 000 picture pixels, so one pixel is a hundredth of a percent; they are landed
+    // through the brush's queue with the finger up, so the stick paints nothing of its own.
+    constexpr int kWidth = 101;
+    Player& player = Build(kWidth, 100, 100.0f, 1, {0.0f, 5.0f, 0.0f});
+    struct Case {
+        int done;
+        bool ended;
+    };
+    int queued = 0;
+    for (const Case c : {Case{9769, false}, Case{9771, true}}) {
+        const auto now = static_cast<float>(Engine::Time::TimeSinceStart());
+        for (; queued < c.done; ++queued) {
+            const int index = queued / (kWidth - 1) * kWidth + queued % (kWidth - 1) + 1;  // column 0 is outside
+            m_picture->m_listDrawInfos.emplace_back(index, DrawTexture::kAlphaPainted, now);
+        }
+        m_runtime.RunFrames(6);  // the changes land after 0.07 s; the Player reads them a frame later
+        EXPECT_EQ(player.m_idx == 1, c.ended) << c.done << " done";
+    }
+}
+
+TEST_F(DrawTest, ALightHapticPlaysForEachSixHundredthsOfASecondTheStickMoves) {
+    Build(8, 8, 8.0f, 2, {3.0f, 5.0f, 0.0f});  // beside the picture: the chapter cannot end
+    GameplayTesting::TraceRecorder trace({"haptic"});
+    Engine::Time::SetTimeScale(0.5f);  // frames of 1/120 s: seven fall short of 0.06 s, eight pass it
+    Frame({ScriptedInput::Down({500, 500})});
+    std::vector<int> playedOn;  // the moving frames that played one
+    for (int k = 1; k <= 24; ++k) {
+        if (k == 5) m_runtime.RunFrames(20);  // held still: that time does not count
+        Frame({Move({500.0f + static_cast<float>(k), 500.0f})});
+        if (trace.Of("haptic").size() > playedOn.size()) playedOn.push_back(k);
+    }
+    EXPECT_EQ(playedOn, (std::vector<int>{8, 16, 24}));
+    for (const auto& e : trace.Of("haptic")) EXPECT_EQ(e["kind"], "LightImpact");
+    EXPECT_EQ(m_player->m_idx, 0);
 }
 
 TEST_F(DrawTest, NoDrawHandIsLeftShowingWhenTheLastChapterEndsWithTheFingerUp) {

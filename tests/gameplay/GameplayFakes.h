@@ -132,6 +132,7 @@ public:
 
     static Engine::InputEvent Down(Engine::Vector2 p) { return {Engine::InputEvent::Type::PointerDown, p, Engine::KeyCode::None}; }
     static Engine::InputEvent Up(Engine::Vector2 p) { return {Engine::InputEvent::Type::PointerUp, p, Engine::KeyCode::None}; }
+    static Engine::InputEvent Move(Engine::Vector2 p) { return {Engine::InputEvent::Type::PointerMove, p, Engine::KeyCode::None}; }
     static Engine::InputEvent KeyUp(Engine::KeyCode key) { return {Engine::InputEvent::Type::KeyUp, {}, key}; }
     static Engine::InputEvent KeyDown(Engine::KeyCode key) { return {Engine::InputEvent::Type::KeyDown, {}, key}; }
 

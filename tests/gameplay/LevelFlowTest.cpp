@@ -106,13 +106,44 @@ TEST(LevelStart, ReleasingVCompletesTheLevelAndTheSceneResets) {
 }
 
 TEST(LevelEnd, TheContinueButtonEndsTheLevelWithTheCreditedCoins) {
-    LevelScene scene;
+    LevelScene scene({.levelIndex = 2});
+    Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsCnt, 5);
     scene.m_runtime.Frame();
     scene.m_hud->EnableEndScreen();
+    ASSERT_EQ(LevelScene::Text("TextCoinsEnd")->GetText(), "30");
     scene.m_hud->OnEndScreenContinue();
     EXPECT_EQ(scene.m_stateMachine->m_completed, 1);
     EXPECT_TRUE(LevelScene::Active("MM"));
     EXPECT_FALSE(LevelScene::Active("EndScreen"));
+    // Credited once, and the next start screen shows them.
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), 35);
+    EXPECT_EQ(LevelScene::Text("TextCoins")->GetText(), "35");
+}
+
+TEST(LevelEnd, BigConfettiBurstsOnTheEndScreenEveryOneAndAHalfSeconds) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR});
+    scene.m_runtime.Frame();
+    scene.Tap();
+    player->ActivateNextChapter();
+    // Each burst is a copy of the template at the top of the scene, gone after 5 s.
+    const auto bursts = [&scene] {
+        int count = 0;
+        for (Engine::GameObject* root : scene.m_runtime.ActiveScene().GetRootGameObjects()) {
+            count += root->Name() == "ConfettiBig" && root->ActiveSelf() ? 1 : 0;
+        }
+        return count;
+    };
+    struct Case {
+        float at;  // seconds since the level was won
+        int bursts;
+    };
+    float elapsed = 0.0f;
+    for (const Case c : {Case{0.0f, 1}, Case{1.45f, 1}, Case{1.55f, 2}, Case{2.95f, 2}, Case{3.05f, 3}}) {
+        scene.Seconds(c.at - elapsed);
+        elapsed = c.at;
+        EXPECT_EQ(bursts(), c.bursts) << c.at << " s";
+    }
 }
 
 TEST(Chapters, AOneChapterLevelGoesStraightToTheEndScreen) {
@@ -155,7 +186,7 @@ TEST(Chapters, AOneChapterLevelGoesStraightToTheEndScreen) {
 
 TEST(Chapters, AnInterstitialFollowsTheThirdChapterOnlyOnceTheFingerIsUp) {
     LevelScene scene;
-    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_POUR, Kind::CS_POUR, Kind::CS_POUR});
+    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_POUR, Kind::CS_POUR, Kind::CS_POUR, Kind::CS_POUR});
     scene.m_runtime.Frame();
     scene.Tap();
 
@@ -180,11 +211,17 @@ TEST(Chapters, AnInterstitialFollowsTheThirdChapterOnlyOnceTheFingerIsUp) {
     scene.m_ads->CloseInterstitial();
     EXPECT_FALSE(player->m_needUpTouch);
 
+    player->ActivateNextChapter();  // the fourth, with the finger up: 0.2 s later
+    scene.Seconds(0.15f);
+    EXPECT_EQ(scene.m_ads->m_shown.size(), 1u);
+    scene.Seconds(0.1f);
+    EXPECT_EQ(scene.m_ads->m_shown, (std::vector<std::string>{"after_step", "after_step"}));
+
     player->ActivateNextChapter();  // the last one
     scene.Seconds(0.5f);
-    EXPECT_EQ(scene.m_ads->m_shown, std::vector<std::string>{"after_step"});
-    ASSERT_EQ(scene.m_analytics->m_sent.size(), 4u);
-    EXPECT_EQ(*scene.m_analytics->m_sent[3].parameters.Find("step_number"), Zarvo::Core::Analytics::AnalyticsValue(4));
+    EXPECT_EQ(scene.m_ads->m_shown.size(), 2u);
+    ASSERT_EQ(scene.m_analytics->m_sent.size(), 5u);
+    EXPECT_EQ(*scene.m_analytics->m_sent[4].parameters.Find("step_number"), Zarvo::Core::Analytics::AnalyticsValue(5));
 }
 
 TEST(Chapters, APourChapterPullsTheCameraBackByWhatFollows) {
@@ -234,6 +271,32 @@ TEST(Chapters, ADrawChapterOpensWithItsStickAndCamera) {
     EXPECT_EQ(scene.m_camera->m_state, CameraMovement::CamState::CS_MOVE_BACK);
 }
 
+TEST(Chapters, TheSecondAndThirdChaptersOfTheFirstLevelEachShowTheirOwnDrawHand) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_DRAW, Kind::CS_DRAW});
+    scene.m_runtime.Frame();
+    scene.Tap();
+    struct Case {
+        const char* hand;
+        const char* other;
+    };
+    for (const Case c : {Case{"HandDraw2", "HandDraw"}, Case{"HandDraw", "HandDraw2"}}) {
+        player->ActivateNextChapter();
+        SCOPED_TRACE(player->m_idx);
+        scene.m_runtime.Frame();  // the finger is up
+        EXPECT_TRUE(LevelScene::Active(c.hand));
+        EXPECT_FALSE(LevelScene::Active(c.other));
+        scene.m_input->Queue({ScriptedInput::Down(kOffButton)});
+        scene.m_runtime.Frame();
+        scene.m_input->Queue({ScriptedInput::Move(kOffButton + Engine::Vector2(20, 0))});
+        scene.m_runtime.Frame();  // the drag hides it
+        EXPECT_FALSE(LevelScene::Active(c.hand));
+        EXPECT_FALSE(LevelScene::Active(c.other));
+        scene.m_input->Queue({ScriptedInput::Up(kOffButton)});
+        scene.m_runtime.Frame();
+    }
+}
+
 TEST(Chapters, ProgressAndHelpTextFollowTheCurrentChapter) {
     struct Case {
         Kind second;
@@ -255,9 +318,27 @@ TEST(Chapters, ProgressAndHelpTextFollowTheCurrentChapter) {
         scene.m_runtime.Frame();
         EXPECT_FLOAT_EQ(scene.m_hud->m_slider->Value(), 0.5f);
         EXPECT_FALSE(LevelScene::Active("TextHelp"));
-        scene.Seconds(3.1f);
+        scene.Seconds(2.95f);  // 2.97 s with the finger up
+        EXPECT_FALSE(LevelScene::Active("TextHelp"));
+        scene.Seconds(0.05f);  // 3.02 s
         EXPECT_TRUE(LevelScene::Active("TextHelp"));
         EXPECT_EQ(LevelScene::Text("TextHelp")->GetText(), c.help);
+    }
+}
+
+TEST(Chapters, TheChapterPercentageIsCutToAWholeNumberNotRounded) {
+    LevelScene scene;
+    Player* player = scene.BuildLevel({Kind::CS_POUR, Kind::CS_POUR});
+    scene.m_runtime.Frame();
+    scene.Tap();
+    struct Case {
+        float fill;
+        const char* shown;
+    };
+    for (const Case c : {Case{50.6f, "50%"}, Case{99.99f, "99%"}}) {
+        player->m_curProgressSand = c.fill;
+        scene.m_runtime.RunFrames(2);  // the first shows the text, the second writes it
+        EXPECT_EQ(LevelScene::Text("TextProg")->GetText(), c.shown) << c.fill;
     }
 }
 

@@ -19,8 +19,7 @@ namespace {
 
 using Json = Engine::Trace::Json;
 using Kind = Player::ChapterState;
-
-Engine::InputEvent Move(Engine::Vector2 p) { return {Engine::InputEvent::Type::PointerMove, p, Engine::KeyCode::None}; }
+constexpr auto Move = ScriptedInput::Move;
 
 Json Shown(const Engine::GameObject& object) {
     return {{"active", object.ActiveSelf()}, {"visible", object.ActiveInHierarchy()}};

@@ -163,19 +163,25 @@ TEST_F(Lifecycle, ChildrenOfAnInactiveParentWakeWhenTheParentDoesParentFirst) {
 }
 
 TEST_F(Lifecycle, ADisabledComponentWakesButWaitsForEnablingToGetOnEnableAndStart) {
-    GameObject* a = GameObject::Create("A");
-    a->SetActive(false);
-    auto* recorder = a->AddComponent<Recorder>();
-    recorder->SetEnabled(false);
-    a->SetActive(true);
-    EXPECT_EQ(Take(), (Log{"A.Awake"}));
-    m_runtime.Frame();
-    EXPECT_EQ(Take(), Log{});
+    // Disabled before its object wakes, or after its OnEnable queued its Start.
+    for (const bool enabledFirst : {false, true}) {
+        SCOPED_TRACE(enabledFirst ? "disabled after OnEnable" : "disabled before waking");
+        Runtime runtime(OneFixedStepPerFrame());
+        Take();  // the last case's object went with its runtime
+        GameObject* a = GameObject::Create("A");
+        a->SetActive(enabledFirst);
+        auto* recorder = a->AddComponent<Recorder>();
+        recorder->SetEnabled(false);
+        a->SetActive(true);
+        EXPECT_EQ(Take(), enabledFirst ? (Log{"A.Awake", "A.OnEnable", "A.OnDisable"}) : (Log{"A.Awake"}));
+        runtime.Frame();
+        EXPECT_EQ(Take(), Log{});
 
-    recorder->SetEnabled(true);
-    EXPECT_EQ(Take(), (Log{"A.OnEnable"}));
-    m_runtime.Frame();
-    EXPECT_EQ(Take(), (Log{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+        recorder->SetEnabled(true);
+        EXPECT_EQ(Take(), (Log{"A.OnEnable"}));
+        runtime.Frame();
+        EXPECT_EQ(Take(), (Log{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    }
 }
 
 // Hides its object from Awake or from its first OnEnable, as a popup that starts hidden does.

@@ -5,6 +5,10 @@
 
 #include "core/utils/Event.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 namespace Zarvo::Core::Commands {
 
 class ICommand {
@@ -14,5 +18,13 @@ public:
     virtual EventSource<ICommand&, bool>& Completed() = 0;
     virtual void Execute() = 0;
 };
+
+// Calls `handler` on each completion of `command` for as long as the command lives (the
+// subscription lives in the command's own list).
+inline void AddCompletedHandler(ICommand& command, std::function<void(ICommand&, bool)> handler) {
+    auto subscription = std::make_shared<Rx::Subscription>();
+    *subscription = command.Completed().Add(
+        [subscription, handler = std::move(handler)](ICommand& completed, bool result) { handler(completed, result); });
+}
 
 }  // namespace Zarvo::Core::Commands

@@ -1,7 +1,9 @@
 #include "platform/di/Context.h"
 
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -59,6 +61,7 @@ void Context::Install() {
     // Index walks: hooks add installers, and may add hooks.
     for (std::size_t i = 0; i < m_preInstall.size(); ++i) m_preInstall[i](*this);
     if (m_extraBindings) m_extraBindings(*m_container);
+    AddListedInstallers();
     const std::vector<Engine::GameObject*> roots = OwnRoots();
     std::vector<MonoInstaller*> found;
     for (Engine::GameObject* root : roots) CollectInstallers(*root, *this, found);
@@ -78,6 +81,31 @@ void Context::Install() {
     }
     for (Engine::GameObject* root : roots) m_container->QueueForInject(*root);
     m_container->Start();
+}
+
+void ProjectContext::AddListedInstallers() {
+    for (auto& installer : m_plain) {
+        if (installer) AddInstaller(installer);
+    }
+    for (const auto& asset : m_assets) {
+        if (ScriptableObjectInstaller* installer = asset.Get()) AddInstaller(*installer);
+    }
+    for (const auto& prefab : m_prefabs) {
+        const Engine::GameObject* source = prefab.Get();
+        if (source == nullptr) continue;
+        Engine::GameObject* copy = Engine::Instantiate(*source);
+        if (copy == nullptr) continue;
+        Engine::Runtime::Current().DontDestroyOnLoad(*copy);
+        m_copies.emplace_back(copy);
+    }
+}
+
+std::vector<Engine::GameObject*> ProjectContext::OwnRoots() const {
+    std::vector<Engine::GameObject*> roots;
+    for (const auto& copy : m_copies) {
+        if (Engine::GameObject* root = copy.Get()) roots.push_back(root);
+    }
+    return roots;
 }
 
 void Context::DisposeContainer() {

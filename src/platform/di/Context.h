@@ -72,6 +72,9 @@ protected:
     explicit Context(std::unique_ptr<Container> container) : m_container(std::move(container)) {}
     // The objects this context owns: their installers run and they are injected.
     virtual std::vector<Engine::GameObject*> OwnRoots() const { return {}; }
+    // Called after the pre-install hooks and the extra bindings, before any installer runs:
+    // a context adds the installers it keeps in lists of its own.
+    virtual void AddListedInstallers() {}
     void DisposeContainer();
 
 private:
@@ -88,9 +91,27 @@ private:
     bool m_installed = false;
 };
 
+// The project-wide context. Besides AddInstaller's, it runs three lists that its pre-install
+// hooks may still change (a hook may put an installer first): the plain installers, then the
+// configuration-asset installers, then the installers on templates, each template copied
+// once (kept across scene loads, so a runtime must run) and its installer components run.
 class ProjectContext final : public Context {
 public:
     ProjectContext() : Context(std::make_unique<Container>()) {}
+
+    std::vector<std::shared_ptr<Installer>>& Installers() { return m_plain; }
+    std::vector<Engine::Handle<ScriptableObjectInstaller>>& ScriptableObjectInstallers() { return m_assets; }
+    std::vector<Engine::Handle<Engine::GameObject>>& InstallerPrefabs() { return m_prefabs; }
+
+private:
+    void AddListedInstallers() override;
+    // The copies of the installer templates: their installers run, then they are injected.
+    std::vector<Engine::GameObject*> OwnRoots() const override;
+
+    std::vector<std::shared_ptr<Installer>> m_plain;
+    std::vector<Engine::Handle<ScriptableObjectInstaller>> m_assets;
+    std::vector<Engine::Handle<Engine::GameObject>> m_prefabs;
+    std::vector<Engine::Handle<Engine::GameObject>> m_copies;
 };
 
 // One scene's context, on one of its root objects; a SceneLoader installs it when the scene

@@ -1,5 +1,6 @@
 #include "meta/core/modules/Module.h"
 
+#include "platform/di/Context.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -10,7 +11,8 @@ namespace {
 const bool registered = Reflect::Register<Module>("Module")
                             .Base<BaseModule>()
                             .Field("_camera", &Module::_camera)
-                            .Field("_environment", &Module::_environment);
+                            .Field("_environment", &Module::_environment)
+                            .Inject("Context", &Module::m_context, {}, true);
 
 }  // namespace
 

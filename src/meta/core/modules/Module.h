@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace DI {
+class Context;
+}
 namespace Engine {
 class Camera;
 class GameObject;
@@ -20,10 +23,13 @@ public:
 
     Engine::Camera* Camera() const;
     Engine::GameObject* Environment() const;
+    // The scene or object context that holds the module (injected; empty outside any).
+    const std::shared_ptr<DI::Context>& Context() const { return m_context; }
 
     // Set in the template or scene; either may be empty.
     Engine::Handle<Engine::Camera> _camera;
     Engine::Handle<Engine::GameObject> _environment;
+    std::shared_ptr<DI::Context> m_context;
 
 protected:
     void OnInit() override;

@@ -1,0 +1,21 @@
+#include "shell/CoreInstaller.h"
+
+#include "core/ads/ZarvoAdsSimulationConfig.h"
+#include "core/ads/ZarvoAdsSimulator.h"
+#include "core/analytics/ZarvoAnalitycsDummy.h"
+#include "core/commands/custom/ActionCommand.h"
+#include "platform/di/Container.h"
+#include "platform/di/SignalBus.h"
+
+namespace Zarvo::Core {
+
+void CoreInstaller::InstallBindings(DI::Container& container) {
+    using namespace Modules::Core::Scripts;
+    DI::SignalBusInstaller::Install(container);
+    container.Bind<ZarvoAdsSimulationConfig>().FromInstance(std::make_shared<ZarvoAdsSimulationConfig>());
+    container.BindFactory<Commands::custom::ActionCommand::Factory>();
+    container.Bind<Ads::IAds>().To<ZarvoAdsSimulator>().AsCached();
+    container.Bind<Analytics::IAnalytics>().To<ZarvoAnalitycsDummy>().AsCached();
+}
+
+}  // namespace Zarvo::Core

@@ -1,0 +1,33 @@
+#include "shell/MetaCoreInstaller.h"
+
+#include "core/ads/ZarvoAdsProxy.h"
+#include "core/analytics/ZarvoAnalyticsProxy.h"
+#include "core/commands/CustomMacroCommandsFactory.h"
+#include "core/commands/MacroCommandsFactory.h"
+#include "core/commands/ParallelCommand.h"
+#include "core/commands/SequenceCommand.h"
+#include "core/commands/custom/LoadModulePrefabCommand.h"
+#include "core/commands/custom/LoadModuleSceneCommand.h"
+#include "core/commands/custom/LoadSceneCommand.h"
+#include "meta/core/loaders/LoadModuleByConfigCommand.h"
+#include "meta/core/ui/elements/CoinsAwaiter.h"
+#include "platform/di/Container.h"
+#include "platform/di/SignalBus.h"
+
+namespace Zarvo::Meta::Core {
+
+void MetaCoreInstaller::InstallBindings(DI::Container& container) {
+    using namespace Zarvo::Core::Commands;
+    container.BindFactory<MacroCommandsFactory>().FromFactory<CustomMacroCommandsFactory>();
+    container.BindFactory<SequenceCommand::Factory>();
+    container.BindFactory<ParallelCommand::Factory>();
+    container.BindFactory<custom::LoadSceneCommand::Factory>();
+    container.BindFactory<custom::LoadModuleSceneCommand::Factory>();
+    container.BindFactory<custom::LoadModulePrefabCommand::Factory>();
+    container.BindFactory<::Meta::Core::Loaders::LoadModuleByConfigCommand::Factory>();
+    container.Decorate<Zarvo::Core::Ads::IAds>().With<Zarvo::Meta::Modules::Ads::ZarvoAdsProxy>();
+    container.Decorate<Zarvo::Core::Analytics::IAnalytics>().With<Zarvo::Meta::Modules::Analytics::ZarvoAnalyticsProxy>();
+    container.DeclareSignal<Ui::Elements::CoinsAwaiter>();
+}
+
+}  // namespace Zarvo::Meta::Core

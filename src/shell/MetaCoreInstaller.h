@@ -1,0 +1,15 @@
+#pragma once
+// The shell's services, installed by LoaderConfigs after the modules' own bindings: the
+// command factories, the proxies that wrap whatever ad and analytics services are bound by
+// then, and the coins signal.
+
+#include "platform/di/Installer.h"
+
+namespace Zarvo::Meta::Core {
+
+class MetaCoreInstaller final : public DI::Installer {
+public:
+    void InstallBindings(DI::Container& container) override;
+};
+
+}  // namespace Zarvo::Meta::Core

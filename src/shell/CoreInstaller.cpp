@@ -5,9 +5,17 @@
 #include "core/analytics/ZarvoAnalitycsDummy.h"
 #include "core/commands/custom/ActionCommand.h"
 #include "platform/di/Container.h"
+#include "platform/di/Context.h"
 #include "platform/di/SignalBus.h"
 
 namespace Zarvo::Core {
+
+void CoreInstaller::Register(DI::ProjectContext& project) {
+    project.AddPreInstall([&project](DI::Context&) {
+        auto& installers = project.Installers();
+        installers.insert(installers.begin(), std::make_shared<CoreInstaller>());
+    });
+}
 
 void CoreInstaller::InstallBindings(DI::Container& container) {
     using namespace Modules::Core::Scripts;

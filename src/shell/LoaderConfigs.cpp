@@ -2,6 +2,7 @@
 
 #include "meta/core/modules/ModulesController.h"
 #include "platform/di/Container.h"
+#include "platform/di/Context.h"
 #include "platform/engine/content/Resources.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -19,6 +20,17 @@ const bool registered = Reflect::Register<LoaderConfigs>("LoaderConfigs")
 }  // namespace
 
 LoaderConfigs* LoaderConfigs::Load() { return Engine::Resources::Load<LoaderConfigs>(kResourceName); }
+
+void LoaderConfigs::Register(DI::ProjectContext& project) {
+    project.AddPreInstall([&project](DI::Context&) {
+        LoaderConfigs* configs = Load();
+        if (configs == nullptr) return;
+        auto& assets = project.ScriptableObjectInstallers();
+        assets.insert(assets.begin(), Engine::Handle<DI::ScriptableObjectInstaller>(configs));
+        auto& prefabs = project.InstallerPrefabs();
+        prefabs.insert(prefabs.end(), configs->PrefabInstallers().begin(), configs->PrefabInstallers().end());
+    });
+}
 
 void LoaderConfigs::InstallBindings(DI::Container& container) {
     container.Bind<LoaderConfigs>().FromInstance(*this);

@@ -12,6 +12,9 @@
 
 #include <vector>
 
+namespace DI {
+class ProjectContext;
+}
 namespace Engine {
 class GameObject;
 }
@@ -22,6 +25,9 @@ public:
 
     // The asset from the built-in resources; null, logged, when it does not load.
     static LoaderConfigs* Load();
+    // The start-up registration: the loaded asset goes first among the configuration-asset
+    // installers, its template installers after the project's own.
+    static void Register(DI::ProjectContext& project);
 
     const std::vector<Engine::Handle<Zarvo::Core::Waiting::Waiting>>& Waiters() const { return m_waiters; }
     LoadingModuleConfig* MainModuleConfig() const { return m_mainModuleConfig.Get(); }

@@ -1,0 +1,67 @@
+#include "shell/CompositionRoot.h"
+
+#include "core/commands/ICommand.h"
+#include "meta/core/modules/LoadingModuleConfig.h"
+#include "meta/core/modules/ModulesController.h"
+#include "platform/assets/AddressableLoader.h"
+#include "platform/engine/content/Resources.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/engine/scene/Runtime.h"
+#include "shell/CoreInstaller.h"
+#include "shell/LoaderConfigs.h"
+
+namespace Zarvo::Shell {
+namespace {
+
+template <class T>
+std::shared_ptr<T> NotOwned(T* object) {
+    return std::shared_ptr<T>(std::shared_ptr<void>(), object);
+}
+
+}  // namespace
+
+CompositionRoot::CompositionRoot(Engine::Runtime& runtime, Assets::AddressableLoader* loader)
+    : m_runtime(runtime), m_loader(loader), m_scenes(runtime, m_project.GetContainer()) {
+    // Resources name catalogue assets by GUID, as the rest of the content does.
+    if (m_loader != nullptr) Engine::Resources::SetAssetResolver(m_loader);
+    Zarvo::Core::CoreInstaller::Register(m_project);
+    LoaderConfigs::Register(m_project);
+    m_project.AddPreInstall([this](DI::Context& context) {
+        DI::Container& container = context.GetContainer();
+        container.Bind<DI::SceneLoader>().FromInstance(NotOwned(&m_scenes));
+        container.Bind<Engine::DebugOptions>().FromInstance(NotOwned(&m_debugOptions));
+        if (m_loader != nullptr) container.Bind<Assets::AddressableLoader>().FromInstance(NotOwned(m_loader));
+        auto& installers = m_project.Installers();
+        installers.insert(installers.end(), m_installers.begin(), m_installers.end());
+    });
+}
+
+CompositionRoot::~CompositionRoot() {
+    if (m_loader != nullptr) Engine::Resources::SetAssetResolver(nullptr);
+}
+
+void CompositionRoot::AddInstaller(std::shared_ptr<DI::Installer> installer) { m_installers.push_back(std::move(installer)); }
+
+void CompositionRoot::Install() { m_project.Install(); }
+
+void CompositionRoot::StartModules(std::function<void(bool)> done) {
+    using Zarvo::Meta::Core::Modules::ModulesController;
+    auto controller = Container().Resolve<ModulesController>();
+    if (!controller) {
+        if (done) done(false);
+        return;
+    }
+    auto modules = controller->GetModulesLoader(true);
+    Zarvo::Core::Commands::AddCompletedHandler(
+        *modules, [controller, done = std::move(done)](Zarvo::Core::Commands::ICommand&, bool loaded) {
+            LoadingModuleConfig* main = controller->MainModuleConfig();
+            const bool shown = loaded && main != nullptr && controller->TryShowModule(*main, nullptr);
+            if (!shown) Engine::Debug::LogError("The main module could not be shown");
+            if (done) done(shown);
+        });
+    // The sequence lives while its children load: the handler above holds the controller only.
+    m_pendingModules = modules;
+    modules->Execute();
+}
+
+}  // namespace Zarvo::Shell

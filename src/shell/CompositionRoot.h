@@ -1,0 +1,71 @@
+#pragma once
+// The composition root: the project-wide container and the order its installers run in.
+//
+//   1. Start-up registrations add pre-install hooks to the project context: CoreInstaller at
+//      the head of the plain installers, LoaderConfigs (from the built-in resources) at the
+//      head of the configuration-asset installers, its template installers after the others.
+//   2. Install runs the plain installers (CoreInstaller first, then the ones given here, which
+//      may re-bind the defaults), then the configuration-asset installers (LoaderConfigs first:
+//      the module registry, every module's configs and installers, MetaCoreInstaller with the
+//      proxies that wrap whatever ad and analytics services are bound by then), then the
+//      installers on templates.
+// The platform's services the framework's commands use are bound before any installer runs:
+// the scene loader (each loaded scene gets a context under the project's container), the
+// asset loader and the debug options. Main thread only; make it after the runtime and destroy
+// it before.
+
+#include "platform/di/Context.h"
+#include "platform/di/SceneLoader.h"
+#include "platform/engine/data/DebugOptions.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Assets {
+class AddressableLoader;
+}
+namespace Zarvo::Core::Commands {
+class ICommand;
+}
+namespace Engine {
+class Runtime;
+}
+
+namespace Zarvo::Shell {
+
+class CompositionRoot {
+public:
+    // `loader` may be null (content without a catalogue); it must outlive this object.
+    CompositionRoot(Engine::Runtime& runtime, Assets::AddressableLoader* loader);
+    ~CompositionRoot();
+    CompositionRoot(const CompositionRoot&) = delete;
+    CompositionRoot& operator=(const CompositionRoot&) = delete;
+
+    // A plain installer that runs after the defaults' and before the configuration assets'.
+    void AddInstaller(std::shared_ptr<DI::Installer> installer);
+    // Runs the hooks and every installer; once.
+    void Install();
+
+    DI::ProjectContext& Project() { return m_project; }
+    DI::Container& Container() { return m_project.GetContainer(); }
+    DI::SceneLoader& Scenes() { return m_scenes; }
+    Engine::DebugOptions& DebugOptions() { return m_debugOptions; }
+
+    // The boot's module steps: every module marked to load on start, then the main module
+    // shown. Asynchronous: scenes load at the end of a frame; `done` hears whether the main
+    // module could be shown.
+    void StartModules(std::function<void(bool shown)> done = {});
+
+private:
+    Engine::Runtime& m_runtime;
+    Assets::AddressableLoader* m_loader;
+    DI::ProjectContext m_project;
+    DI::SceneLoader m_scenes;
+    Engine::DebugOptions m_debugOptions;
+    std::vector<std::shared_ptr<DI::Installer>> m_installers;
+    std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
+};
+
+}  // namespace Zarvo::Shell

@@ -2,8 +2,8 @@
 // A throwaway assets folder with its catalogue, a runtime, and the container as the
 // composition root binds the loader (not owned) and the asset provider.
 
-#include "platform/assets/TempAssets.h"
 #include "platform/assets/AddressableLoader.h"
+#include "platform/assets/TempAssets.h"
 #include "platform/di/Container.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"

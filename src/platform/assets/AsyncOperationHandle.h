@@ -76,6 +76,10 @@ class AsyncOperationHandle {
 public:
     AsyncOperationHandle() = default;
     explicit AsyncOperationHandle(std::shared_ptr<Detail::Operation> operation) : m_op(std::move(operation)) {}
+    // The same operation seen through a base of its object: a Prefab load as an Object load.
+    template <class U>
+        requires(!std::is_same_v<T, U> && std::is_base_of_v<Engine::Object, U> && std::is_base_of_v<T, U>)
+    AsyncOperationHandle(const AsyncOperationHandle<U>& other) : m_op(other.m_op) {}
 
     bool IsValid() const { return m_op && !m_op->released; }
     AsyncOperationStatus Status() const { return m_op ? m_op->status : AsyncOperationStatus::None; }
@@ -126,6 +130,9 @@ public:
     }
 
 private:
+    template <class>
+    friend class AsyncOperationHandle;
+
     std::shared_ptr<Detail::Operation> m_op;
 };
 

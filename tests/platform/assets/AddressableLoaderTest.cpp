@@ -1,9 +1,10 @@
 // The addressable loader: loads by GUID, address and label completing in a later frame, holds
 // and releases, failures that name what failed, GUID references between files, instances,
-// scenes through the runtime, and ending with loads in flight.
+// scenes through the runtime, ending with loads in flight, and operations chained behind a load.
 #include "platform/assets/AddressableLoader.h"
 
 #include "TempAssets.h"
+#include "platform/assets/ChainOperation.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/data/Debug.h"
@@ -540,6 +541,36 @@ TEST_F(AddressableLoaderTest, LoadsInFlightFailWithoutCallbacksWhenTheLoaderOrRu
         }
         loader.reset();
     }
+}
+
+TEST_F(AddressableLoaderTest, AChainCompletesBehindItsFirstAndReleasingItLetsGoOfTheFirst) {
+    m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"}});
+    m_assets.Write("prefabs/Enemy.json", PrefabJson("Enemy"));
+    Runtime runtime;
+    auto loader = MakeLoader();
+    const auto rootOf = [](Prefab* prefab, std::string&) { return &prefab->Root(); };
+
+    auto chained = Assets::Chain<GameObject>(loader->LoadAssetAsync<Prefab>("Enemy"), rootOf);
+    auto cancelled = Assets::Chain<GameObject>(loader->LoadAssetAsync<Prefab>("Enemy"), rootOf);
+    int calls = 0;
+    cancelled.Completed([&](const auto&) { ++calls; });
+    cancelled.Release();
+    ASSERT_TRUE(RunUntilDone(runtime, chained));
+    ASSERT_NE(chained.Result(), nullptr) << chained.Error();
+    EXPECT_EQ(chained.Result()->Name(), "Enemy");
+
+    // Behind a finished load it completes at once.
+    auto late = Assets::Chain<GameObject>(loader->LoadAssetAsync<Prefab>("Enemy"), rootOf);
+    ASSERT_TRUE(RunUntilDone(runtime, late));
+    auto behindDone = Assets::Chain<Engine::Transform>(late, [](GameObject* root, std::string&) { return &root->GetTransform(); });
+    EXPECT_EQ(behindDone.Status(), AsyncOperationStatus::Succeeded);
+
+    chained.Release();
+    behindDone.Release();  // and with it `late`
+    runtime.RunFrames(2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cancelled.Status(), AsyncOperationStatus::None);
+    EXPECT_FALSE(loader->IsLoaded(Guid(1)));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
-#include "gameplay/standins/GameComposition.h"
+#include "gameplay/standins/GameBoot.h"
 #include "gameplay/standins/GameStateStandIn.h"
 #include "gameplay/standins/LevelDriver.h"
 #include "platform/assets/AddressableLoader.h"
@@ -186,8 +186,8 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
     }
 
-    // Before the scene loads: it injects every scene as it loads.
-    GameComposition composition(runtime);
+    // The project-wide container, before any scene: each scene gets its context as it loads.
+    GameBoot boot(runtime, loader.get());
 
     if (options.autoplay && !options.inputScript.empty()) {
         std::fprintf(stderr, "--autoplay and --input both play the game; give one\n");
@@ -205,16 +205,6 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         runtime.SetInputBackend(script);
     }
 
-    Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
-    std::string sceneName = options.scene;
-    if (sceneName.empty() && !runtime.BuildScenes().empty()) sceneName = runtime.BuildScenes().front();
-    if (!sceneName.empty()) {
-        std::string error;
-        if (!runtime.LoadSceneNow(sceneName, Engine::LoadSceneMode::Single, error)) {
-            Engine::Debug::LogError("{}", error);
-            return 1;
-        }
-    }
     // Held for the run: the level driver plays the template's root.
     Engine::Loaded<Engine::Prefab> levelTemplate;
     if (!options.levelFile.empty()) {
@@ -223,21 +213,42 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
             std::fprintf(stderr, "%s\n", levelTemplate.Joined().c_str());
             return 1;
         }
-        LevelDriver* driver = LevelDriver::instance.Get();
-        if (driver == nullptr) {
-            std::fprintf(stderr, "--level: the scene '%s' has no level driver\n", sceneName.c_str());
-            return 1;
-        }
-        driver->SetLevels({&levelTemplate.value->Root()});
     }
+    Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
+    // The game's modules (the game scene among them), or the scene asked for.
+    if (!options.scene.empty() && !boot.Root().Scenes().LoadScene(options.scene, Engine::LoadSceneMode::Single)) return 1;
+    // Once a scene is in: the level to play, and how many the run plays.
     std::optional<int> levels = options.levels;
-    if (!levels && hooks.everyTemplateOnce) {
-        const LevelDriver* driver = LevelDriver::instance.Get();
-        if (driver == nullptr || driver->m_levels.empty()) {
-            std::fprintf(stderr, "the scene '%s' has no levels to play\n", sceneName.c_str());
-            return 1;
+    std::string sceneProblem;
+    bool anyScene = false;
+    Rx::Subscription sceneLoaded = runtime.OnSceneLoaded([&](Engine::Scene& scene) {
+        anyScene = true;
+        LevelDriver* driver = LevelDriver::instance.Get();
+        if (levelTemplate.value) {
+            if (driver == nullptr) {
+                sceneProblem = fmt::format("--level: the scene '{}' has no level driver", scene.Name());
+                return;
+            }
+            driver->SetLevels({&levelTemplate.value->Root()});
         }
-        levels = static_cast<int>(driver->m_levels.size());
+        if (!levels && hooks.everyTemplateOnce) {
+            if (driver == nullptr || driver->m_levels.empty()) {
+                sceneProblem = fmt::format("the scene '{}' has no levels to play", scene.Name());
+                return;
+            }
+            levels = static_cast<int>(driver->m_levels.size());
+        }
+    });
+    // The boot loads the scenes at the end of the first frame.
+    bool booted = true;
+    if (options.scene.empty()) {
+        booted = boot.StartNow();
+    } else {
+        runtime.Frame();
+    }
+    if (!sceneProblem.empty() || !booted) {
+        if (!sceneProblem.empty()) std::fprintf(stderr, "%s\n", sceneProblem.c_str());
+        return 1;
     }
 
     std::shared_ptr<Render::SdlFrontend> frontend;
@@ -266,12 +277,15 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     }
 
     LevelReport report(runtime, hooks.quiet);
-    Rx::Subscription levelEnds = composition.GameState().OnLevelEndEvent().Add([&report](bool) { report.OnLevelEnd(); });
+    Rx::Subscription levelEnds;
+    if (std::shared_ptr<IGameState> state = boot.GameState()) {
+        levelEnds = state->OnLevelEndEvent().Add([&report](bool) { report.OnLevelEnd(); });
+    }
 
-    // A window without a frame or level count runs until it is closed.
+    // A window without a frame or level count runs until it is closed; the boot's frame counts.
     long long frames =
         options.frames.value_or(levels ? kMaxFramesPerLevel * *levels : (script || window ? -1 : kDefaultFrames));
-    long long ran = 0;
+    long long ran = 1;
     bool levelsDone = false;
     while (frames < 0 || ran < frames) {
         runtime.Frame();
@@ -294,7 +308,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     Engine::Trace::Close();
     if (!hooks.quiet) {
         std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,
-                    sceneName.empty() ? ", empty scene" : "");
+                    anyScene ? "" : ", empty scene");
     }
     if (levels && !levelsDone && !(script && script->Finished())) {
         std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended\n", ran, report.Ended(), *levels);

@@ -1,5 +1,5 @@
 // A whole level of the shipped content played headless by the autoplayer: the game scene
-// through the catalogue, the stand-in composition and a fresh data folder per iteration, so
+// through the catalogue, the boot stand-in and a fresh data folder per iteration, so
 // every iteration plays the same level from the start screen to its end (IGameState's level
 // end). The argument is the level's number; the user's level index is set before the scene
 // loads, as a returning player's would be. Only the frames are timed; the scene load and the
@@ -7,7 +7,7 @@
 // number of times rather than until a minimum time. "game_s_per_wall_s" is game time over
 // wall time; the goal is 2000 or more.
 #include "gameplay/Autoplay.h"
-#include "gameplay/standins/GameComposition.h"
+#include "gameplay/standins/GameBoot.h"
 #include "gameplay/standins/GameStateStandIn.h"
 #include "gameplay/standins/User.h"
 #include "platform/assets/AddressableLoader.h"
@@ -58,11 +58,12 @@ public:
         m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
         // Read by the composition's user.
         Engine::PlayerPrefs::SetInt(User::kCurrentLevelIndexKey, levelIndex);
-        m_composition = std::make_unique<GameComposition>(m_runtime);
+        m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get());
         m_runtime.SetInputBackend(std::make_shared<Autoplay>());
-        m_levelEnds = m_composition->GameState().OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
-        std::string error;
-        if (!m_runtime.LoadSceneNow("Game", Engine::LoadSceneMode::Single, error)) m_error += error;
+        if (auto state = m_boot->GameState()) {
+            m_levelEnds = state->OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
+        }
+        if (!m_boot->StartNow()) m_error += "the game did not boot\n";
     }
 
     const std::string& Error() const { return m_error; }
@@ -72,7 +73,7 @@ public:
 private:
     Engine::Runtime m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameComposition> m_composition;
+    std::unique_ptr<GameBoot> m_boot;
     Rx::Subscription m_levelEnds;
     int m_levelsEnded = 0;
     std::string m_error;

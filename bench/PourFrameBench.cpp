@@ -10,7 +10,7 @@
 #include "gameplay/Autoplay.h"
 #include "gameplay/BlandShape.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/GameComposition.h"
+#include "gameplay/standins/GameBoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"
@@ -123,13 +123,12 @@ void BM_PourFrameInGame(benchmark::State& state) {
         std::vector<std::string> problems;
         Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
         Assets::AddressableLoader loader(assets, std::move(catalog));
-        GameComposition composition(runtime);
+        GameBoot boot(runtime, &loader);
         runtime.SetInputBackend(std::make_shared<Autoplay>());
-        std::string error;
         if (!problems.empty()) {
             state.SkipWithError(problems.front().c_str());
-        } else if (!runtime.LoadSceneNow("Game", Engine::LoadSceneMode::Single, error)) {
-            state.SkipWithError(error.c_str());
+        } else if (!boot.StartNow()) {
+            state.SkipWithError("the game did not boot");
         } else {
             // Start screen tapped, first chapter open, pointer held, sand past its delay.
             auto flowing = [] {

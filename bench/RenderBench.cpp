@@ -5,7 +5,7 @@
 #include "OffscreenSdl.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/GameComposition.h"
+#include "gameplay/standins/GameBoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/Texture2D.h"
@@ -53,16 +53,14 @@ public:
             std::vector<std::string> problems;
             m_loader = std::make_unique<Assets::AddressableLoader>(assets, Assets::Catalog::Read(assets, problems));
         }
-        m_composition = std::make_unique<GameComposition>(m_runtime);
+        m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get());
         m_runtime.SetInputBackend(std::make_shared<Autoplay>());
-        std::string error;
-        m_loaded = !m_runtime.BuildScenes().empty() &&
-                   m_runtime.LoadSceneNow(m_runtime.BuildScenes().front(), Engine::LoadSceneMode::Single, error);
-        if (!m_loaded) std::fprintf(stderr, "game scene: %s\n", error.c_str());
+        m_loaded = m_boot->StartNow();
+        if (!m_loaded) std::fprintf(stderr, "the game did not boot\n");
     }
     ~AutoplayedGame() {
         m_runtime.SetInputBackend(nullptr);
-        m_composition.reset();
+        m_boot.reset();
         m_loader.reset();
         std::error_code ignored;
         std::filesystem::remove_all(DataDir(), ignored);
@@ -96,7 +94,7 @@ private:
 
     Engine::Runtime m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameComposition> m_composition;
+    std::unique_ptr<GameBoot> m_boot;
     bool m_loaded = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
 #include "shell/CoreInstaller.h"
+#include "shell/DebugTools.h"
 #include "shell/LoaderConfigs.h"
 
 namespace Zarvo::Shell {
@@ -42,7 +43,14 @@ CompositionRoot::~CompositionRoot() {
 
 void CompositionRoot::AddInstaller(std::shared_ptr<DI::Installer> installer) { m_installers.push_back(std::move(installer)); }
 
-void CompositionRoot::Install() { m_project.Install(); }
+void CompositionRoot::Install() {
+    m_project.Install();
+    // The debug tools join the console once the first scene is in.
+    m_firstScene = m_runtime.OnSceneLoaded([this](Engine::Scene&) {
+        m_firstScene.Dispose();
+        DebugTools::Install(Container(), m_debugOptions);
+    });
+}
 
 void CompositionRoot::StartModules(std::function<void(bool)> done) {
     using Zarvo::Meta::Core::Modules::ModulesController;

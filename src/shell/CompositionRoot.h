@@ -17,6 +17,7 @@
 #include "platform/di/Context.h"
 #include "platform/di/SceneLoader.h"
 #include "platform/engine/data/DebugOptions.h"
+#include "platform/rx/Subscription.h"
 
 #include <functional>
 #include <memory>
@@ -66,6 +67,7 @@ private:
     Engine::DebugOptions m_debugOptions;
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
+    Rx::Subscription m_firstScene;
 };
 
 }  // namespace Zarvo::Shell

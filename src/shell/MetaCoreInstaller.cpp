@@ -6,6 +6,7 @@
 #include "core/commands/MacroCommandsFactory.h"
 #include "core/commands/ParallelCommand.h"
 #include "core/commands/SequenceCommand.h"
+#include "core/commands/custom/LoadAssetsCommand.h"
 #include "core/commands/custom/LoadModulePrefabCommand.h"
 #include "core/commands/custom/LoadModuleSceneCommand.h"
 #include "core/commands/custom/LoadSceneCommand.h"
@@ -13,6 +14,7 @@
 #include "meta/core/ui/elements/CoinsAwaiter.h"
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
+#include "shell/AssetsProvider.h"
 
 namespace Zarvo::Meta::Core {
 
@@ -25,6 +27,8 @@ void MetaCoreInstaller::InstallBindings(DI::Container& container) {
     container.BindFactory<custom::LoadModuleSceneCommand::Factory>();
     container.BindFactory<custom::LoadModulePrefabCommand::Factory>();
     container.BindFactory<::Meta::Core::Loaders::LoadModuleByConfigCommand::Factory>();
+    container.Bind<Zarvo::Core::Utils::Meta::Scripts::Assets::AssetsProvider>().AsSingle();
+    container.BindFactory<custom::LoadAssetsCommand::Factory>();
     container.Decorate<Zarvo::Core::Ads::IAds>().With<Zarvo::Meta::Modules::Ads::ZarvoAdsProxy>();
     container.Decorate<Zarvo::Core::Analytics::IAnalytics>().With<Zarvo::Meta::Modules::Analytics::ZarvoAnalyticsProxy>();
     container.DeclareSignal<Ui::Elements::CoinsAwaiter>();

@@ -6,7 +6,6 @@
 #include "gameplay/Autoplay.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/AnalyticsStandIn.h"
 #include "gameplay/standins/GameStateStandIn.h"
 #include "gameplay/standins/LevelDriver.h"
 #include "gameplay/standins/User.h"
@@ -115,7 +114,6 @@ TEST(ScenarioTest, OneLevelPlayedByScriptsFromTapToNextLevel) {
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 10);
     EXPECT_EQ(Sequence(trace), (std::vector<std::string>{"close 0", "close 1", "close 2", "level_end",
                                                          "after_result_screen"}));
-    EXPECT_EQ(trace.Ads("interstitial_closed", "after_result_screen").size(), 1u);
 }
 
 struct InterstitialCase {
@@ -136,7 +134,7 @@ TEST_P(InterstitialScenario, AfterStepOnlyFromTheThirdChapterAndAfterEveryResult
     GameOptions options{data.Path()};
     options.levels = {Scenario::PourLevel("Level", c.chapters)};
     options.input = std::make_shared<Autoplay>();
-    options.ads.interstitialAvailable = c.available;
+    options.interstitialAvailable = c.available;
     HeadlessGame game(options);
     ASSERT_TRUE(game.PlayLevels(1, 20000));
     EXPECT_EQ(Sequence(trace), c.sequence);
@@ -288,55 +286,6 @@ TEST(ScenarioTest, TheShippedLevelsPlayThroughAndCreditTheirCoins) {
 }
 
 // --- the stand-ins, where a scenario would hide the fault ------------------------------------
-
-TEST(StandInTest, DefaultParametersGoThroughEveryFillerInOrderAndNeverReplaceTheCallers) {
-    using namespace Zarvo::Core::Analytics;
-    TraceLog trace;
-    Engine::LogCapture log;
-    AnalyticsStandIn analytics;
-    analytics.ParametersFiller().push_back([](std::optional<Parameters> p) {
-        p->Set("level_number", 1);
-        p->Set("coins", 5);
-        return p;
-    });
-    analytics.ParametersFiller().push_back([](std::optional<Parameters> p) {
-        p->Set("coins", 7);
-        return p;
-    });
-    Parameters mine;
-    mine.Add("level_number", 9);
-    analytics.CustomEvent("with", mine, AnalyticsType::Default, true);
-    analytics.CustomEvent("without", mine, AnalyticsType::UA, false);
-
-    const std::vector<Json> sent = trace.Of("analytics");
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0]["parameters"], (Json{{"level_number", 9}, {"coins", 7}}));
-    EXPECT_EQ(sent[1]["parameters"], (Json{{"level_number", 9}}));
-    EXPECT_EQ(sent[1]["analyticsType"], "UA");
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"level_number\" is already present"));
-}
-
-TEST(StandInTest, AnInterstitialClosesAtOnceOrOnALaterFrameAsSet) {
-    using Zarvo::Core::Ads::AdsStandIn;
-    Engine::Runtime runtime;
-    for (int closeAfter : {0, 1, 3}) {
-        AdsStandIn ads(AdsStandIn::Settings{true, closeAfter});
-        int closed = 0;
-        Rx::Subscription s = ads.EventOnInterstitialAdClosedEvent().Add([&] { ++closed; });
-        EXPECT_TRUE(ads.ShowInterstitial("after_step"));
-        EXPECT_EQ(closed, closeAfter == 0 ? 1 : 0) << closeAfter;
-        runtime.RunFrames(closeAfter);
-        EXPECT_EQ(closed, 1) << closeAfter;
-        runtime.RunFrames(2);
-        EXPECT_EQ(closed, 1) << closeAfter;
-    }
-    AdsStandIn none(AdsStandIn::Settings{false, 0});
-    int closed = 0;
-    Rx::Subscription s = none.EventOnInterstitialAdClosedEvent().Add([&] { ++closed; });
-    EXPECT_FALSE(none.IsInterstitialAvailable());
-    EXPECT_FALSE(none.ShowInterstitial("after_step"));
-    EXPECT_EQ(closed, 0);
-}
 
 TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
     DataDir data;

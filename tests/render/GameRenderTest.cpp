@@ -5,7 +5,7 @@
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/DrawTexture.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/GameComposition.h"
+#include "gameplay/standins/GameBoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/Camera.h"
@@ -77,12 +77,9 @@ protected:
             m_loader = std::make_unique<Assets::AddressableLoader>(assets, Assets::Catalog::Read(assets, problems));
             ASSERT_TRUE(problems.empty()) << problems.front();
         }
-        m_composition = std::make_unique<GameComposition>(*m_runtime);
+        m_boot = std::make_unique<GameBoot>(*m_runtime, m_loader.get());
         m_runtime->SetInputBackend(std::make_shared<Autoplay>());
-        std::string error;
-        ASSERT_FALSE(m_runtime->BuildScenes().empty());
-        ASSERT_TRUE(m_runtime->LoadSceneNow(m_runtime->BuildScenes().front(), Engine::LoadSceneMode::Single, error))
-            << error;
+        ASSERT_TRUE(m_boot->StartNow());
 
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -105,7 +102,7 @@ protected:
         TTF_Quit();
         SDL_Quit();
         if (m_runtime) m_runtime->SetInputBackend(nullptr);
-        m_composition.reset();
+        m_boot.reset();
         m_loader.reset();
         m_runtime.reset();
         std::filesystem::remove_all(m_data);
@@ -138,7 +135,7 @@ protected:
         (std::string("game-render-data-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<Engine::Runtime> m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameComposition> m_composition;
+    std::unique_ptr<GameBoot> m_boot;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_view = nullptr;

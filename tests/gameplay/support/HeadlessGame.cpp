@@ -1,7 +1,12 @@
 #include "HeadlessGame.h"
 
+#include "../GameplayFakes.h"
+
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/standins/GameStateStandIn.h"
+#include "meta/game_core/IGameState.h"
+#include "platform/di/Container.h"
+#include "platform/di/Installer.h"
 #include "gameplay/standins/LevelDriver.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/input/InputScript.h"
@@ -58,18 +63,31 @@ Engine::RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// Re-binds the ad service to one without interstitials, after the default's binding.
+class NoInterstitialsInstaller final : public DI::Installer {
+public:
+    void InstallBindings(DI::Container& container) override {
+        auto ads = std::make_shared<GameplayTesting::FakeAds>();
+        ads->m_interstitialAvailable = false;
+        container.Rebind<Zarvo::Core::Ads::IAds>().FromInstance(std::static_pointer_cast<Zarvo::Core::Ads::IAds>(ads));
+    }
+};
+
+}  // namespace
+
 HeadlessGame::HeadlessGame(GameOptions options) : m_runtime(RuntimeOptionsFor(options)) {
     std::vector<std::string> problems;
     const std::filesystem::path assets = SANDART_ASSETS_DIR;
     m_loader = std::make_unique<Assets::AddressableLoader>(assets, Assets::Catalog::Read(assets, problems));
     for (const std::string& problem : problems) ADD_FAILURE() << problem;
-    m_composition = std::make_unique<GameComposition>(m_runtime, GameComposition::Settings{options.ads});
+    std::vector<std::shared_ptr<DI::Installer>> installers;
+    if (!options.interstitialAvailable) installers.push_back(std::make_shared<NoInterstitialsInstaller>());
+    m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get(), std::move(installers));
     if (options.input) m_runtime.SetInputBackend(options.input);
 
-    std::string error;
-    if (!m_runtime.LoadSceneNow("Game", Engine::LoadSceneMode::Single, error)) ADD_FAILURE() << error;
     if (!options.levels.empty()) {
-        std::vector<Engine::Handle<Engine::GameObject>> roots;
         for (std::size_t i = 0; i < options.levels.size(); ++i) {
             Engine::Loaded<Engine::Prefab> loaded = Engine::ContentLoader(m_loader.get())
                                                         .ReadPrefab(options.levels[i], "test level " + std::to_string(i));
@@ -77,16 +95,25 @@ HeadlessGame::HeadlessGame(GameOptions options) : m_runtime(RuntimeOptionsFor(op
                 ADD_FAILURE() << loaded.Joined();
                 continue;
             }
-            roots.emplace_back(&loaded.value->Root());
             m_templates.push_back(std::move(loaded.value));
         }
-        if (LevelDriver* driver = LevelDriver::instance.Get()) {
-            driver->SetLevels(std::move(roots));
-        } else {
-            ADD_FAILURE() << "the game scene has no level driver";
-        }
     }
-    m_levelEnds = m_composition->GameState().OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
+    // The driver takes the test's levels once the scene is in, before it starts.
+    Rx::Subscription loaded = m_runtime.OnSceneLoaded([this, own = !options.levels.empty()](Engine::Scene&) {
+        LevelDriver* driver = LevelDriver::instance.Get();
+        if (driver == nullptr) {
+            ADD_FAILURE() << "the game scene has no level driver";
+            return;
+        }
+        if (!own) return;
+        std::vector<Engine::Handle<Engine::GameObject>> roots;
+        for (const auto& level : m_templates) roots.emplace_back(&level->Root());
+        driver->SetLevels(std::move(roots));
+    });
+    if (!m_boot->StartNow()) ADD_FAILURE() << "the game did not boot";
+    if (std::shared_ptr<IGameState> state = m_boot->GameState()) {
+        m_levelEnds = state->OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
+    }
 }
 
 HeadlessGame::~HeadlessGame() = default;

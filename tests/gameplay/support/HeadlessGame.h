@@ -1,9 +1,9 @@
 #pragma once
-// The headless game for scenario tests: the shipped content (catalogue, game scene) with the
-// stand-in composition, a fresh or given data folder, and either the scene's own levels or
-// level templates written by the test. Everything the run traces is kept.
+// The headless game for scenario tests: the shipped content (catalogue, game scene) booted
+// through the composition root, a fresh or given data folder, and either the scene's own
+// levels or level templates written by the test. Everything the run traces is kept.
 
-#include "gameplay/standins/GameComposition.h"
+#include "gameplay/standins/GameBoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/data/Trace.h"
@@ -56,14 +56,16 @@ private:
 struct GameOptions {
     std::filesystem::path dataDir;  // required: the preference store's folder
     std::uint32_t seed = 1;
-    Zarvo::Core::Ads::AdsStandIn::Settings ads;
+    // False: the ad service (re-bound after the default) has no interstitial to show.
+    bool interstitialAvailable = true;
     std::vector<std::string> levels;  // level template texts to play; empty: the scene's list
     std::shared_ptr<Engine::InputBackend> input;
 };
 
 class HeadlessGame {
 public:
-    // Loads the game scene; the first level is created in the first frame.
+    // Boots the game (the game scene loads in the first frame; its first level is created in
+    // the second).
     explicit HeadlessGame(GameOptions options);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
@@ -86,7 +88,7 @@ public:
 private:
     Engine::Runtime m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameComposition> m_composition;
+    std::unique_ptr<GameBoot> m_boot;
     std::vector<std::unique_ptr<Engine::Prefab>> m_templates;
     Rx::Subscription m_levelEnds;
     int m_levelsEnded = 0;

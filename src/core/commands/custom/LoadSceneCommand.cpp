@@ -19,16 +19,23 @@ void LoadSceneCommand::Execute() {
         OnCompleted(false);
         return;
     }
-    // The subscription holds the command until the load arrives; ending it lets go.
-    m_loaded = Engine::Runtime::Current().OnSceneLoaded([self = KeepAlive()](Engine::Scene&) {
-        auto& command = static_cast<LoadSceneCommand&>(*self);
-        command.m_loaded.Dispose();
-        command.OnCompleted(true);
+    // The subscriptions hold the command until the load arrives or fails; ending them lets go.
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    m_loaded = runtime.OnSceneLoaded([self = KeepAlive()](Engine::Scene&) {
+        static_cast<LoadSceneCommand&>(*self).Finish(true);
     });
-    if (!m_sceneLoader->LoadScene(m_settings.m_name, m_settings.m_mode, ExtraBindingsFunc())) {
-        m_loaded.Dispose();
-        OnCompleted(false);
-    }
+    m_failed = runtime.OnSceneLoadFailed([self = KeepAlive()](const std::string& name, const std::string&) {
+        auto& command = static_cast<LoadSceneCommand&>(*self);
+        if (name == command.m_settings.m_name) command.Finish(false);
+    });
+    if (!m_sceneLoader->LoadScene(m_settings.m_name, m_settings.m_mode, ExtraBindingsFunc())) Finish(false);
+}
+
+void LoadSceneCommand::Finish(bool loaded) {
+    const auto keep = KeepAlive();
+    m_loaded.Dispose();
+    m_failed.Dispose();
+    OnCompleted(loaded);
 }
 
 }  // namespace Zarvo::Core::Commands::custom

@@ -1,6 +1,7 @@
 #pragma once
 // Loads one scene through the scene loader and completes with true on the first scene load
-// after the request, whichever scene it reports; false at once when the scene is unknown.
+// after the request, whichever scene it reports; with false when the scene is unknown or its
+// load fails.
 // A pending command keeps itself alive until the load arrives. Main thread only.
 
 #include "core/commands/AbstractCommand.h"
@@ -33,8 +34,11 @@ protected:
     const SceneLoadingSettings& Settings() const { return m_settings; }
 
 private:
+    void Finish(bool loaded);
+
     SceneLoadingSettings m_settings;
     Rx::Subscription m_loaded;
+    Rx::Subscription m_failed;
 };
 
 class LoadSceneCommand::Factory : public DI::Factory<LoadSceneCommand, SceneLoadingSettings> {};

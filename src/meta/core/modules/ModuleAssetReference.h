@@ -1,10 +1,14 @@
 #pragma once
-// A module's object template, named by its GUID.
+// A module's object template, named by its GUID: a template carrying a PrefabModuleInstaller.
 
-#include "platform/assets/AssetReference.h"
+#include "meta/core/modules/PrefabModuleInstaller.h"
+#include "shell/ComponentReference.h"
 
 namespace Zarvo::Meta::Core::Modules {
 
-using ModuleAssetReference = Assets::AssetReference;
+class ModuleAssetReference : public Zarvo::Core::Utils::Meta::Scripts::Assets::ComponentReference<PrefabModuleInstaller> {
+public:
+    using ComponentReference::ComponentReference;
+};
 
 }  // namespace Zarvo::Meta::Core::Modules

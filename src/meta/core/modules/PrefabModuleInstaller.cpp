@@ -1,5 +1,6 @@
 #include "meta/core/modules/PrefabModuleInstaller.h"
 
+#include "meta/core/modules/ModuleAssetReference.h"
 #include "meta/core/modules/ModuleSceneBinding.h"
 #include "platform/di/Context.h"
 #include "platform/engine/scene/GameObject.h"
@@ -8,7 +9,8 @@
 namespace Zarvo::Meta::Core::Modules {
 namespace {
 
-const bool registered = Reflect::Register<PrefabModuleInstaller>("PrefabModuleInstaller");
+const bool registered = Reflect::Register<PrefabModuleInstaller>("PrefabModuleInstaller") &&
+                        Reflect::Register<ModuleAssetReference>("ModuleAssetReference").Base<Assets::AssetReference>();
 
 }  // namespace
 

@@ -15,7 +15,8 @@
 namespace Engine {
 namespace {
 
-// Keyed by the file's full path, so runtimes with different assets folders do not mix.
+// Keyed by the file's full path. A run's loads refer to that run's assets, so each run starts
+// with none.
 std::unordered_map<std::string, std::unique_ptr<Object>>& Cache() {
     static std::unordered_map<std::string, std::unique_ptr<Object>> cache;
     return cache;
@@ -25,6 +26,8 @@ AssetResolver*& Resolver() {
     static AssetResolver* resolver = nullptr;
     return resolver;
 }
+
+const bool registered = Runtime::AddRunReset(&Resources::UnloadAll);
 
 Object* Exposed(Object* loaded) {
     if (auto* prefab = dynamic_cast<Prefab*>(loaded)) return &prefab->Root();

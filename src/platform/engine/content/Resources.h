@@ -1,7 +1,7 @@
 #pragma once
 // The built-in resource folder: content loaded by name from <assets>/resources/<name>.json
-// (the current runtime's Application::AssetsPath()). Loads are cached for the process and
-// shared; a failure is logged with every problem in the file and gives null (it is not
+// (the current runtime's Application::AssetsPath()). Loads are cached for the run and
+// shared (a new runtime starts with none); a failure is logged with every problem in the file and gives null (it is not
 // cached, so a fixed file loads on the next call). Main thread only.
 
 #include "platform/engine/scene/GameObject.h"

@@ -307,6 +307,7 @@ void Runtime::ApplySceneLoads() {
             if (Scene* s = FindScene(load.name)) UnloadSceneNow(*s);
         } else if (!LoadSceneNow(load.name, load.mode, error, load.beforeWake)) {
             Debug::LogError("{}", error);
+            SceneFailedList::Raise(m_sceneLoadFailed, [&](const auto& callback) { callback(load.name, error); });
         }
     }
 }
@@ -366,6 +367,10 @@ bool Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::str
 
 Rx::Subscription Runtime::OnSceneLoaded(std::function<void(Scene&)> callback) {
     return SceneLoadedList::Add(m_sceneLoaded, std::move(callback));
+}
+
+Rx::Subscription Runtime::OnSceneLoadFailed(std::function<void(const std::string&, const std::string&)> callback) {
+    return SceneFailedList::Add(m_sceneLoadFailed, std::move(callback));
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {

@@ -139,6 +139,8 @@ public:
     // Calls `callback` after each scene load, the scene loaded and its objects awake, until the
     // subscription ends (one may end its own during the call).
     [[nodiscard]] Rx::Subscription OnSceneLoaded(std::function<void(Scene&)> callback);
+    // Calls `callback` with the scene's name and the reason when a queued load fails.
+    [[nodiscard]] Rx::Subscription OnSceneLoadFailed(std::function<void(const std::string&, const std::string&)> callback);
 
     // Destruction is deferred to the end of the frame (after `delay` seconds of scaled time
     // when given). Defined in Lifecycle.cpp.
@@ -200,6 +202,8 @@ private:
     std::unique_ptr<PreferenceStore> m_preferences;
     using SceneLoadedList = Rx::CallbackList<std::function<void(Scene&)>>;
     std::shared_ptr<SceneLoadedList> m_sceneLoaded = std::make_shared<SceneLoadedList>();
+    using SceneFailedList = Rx::CallbackList<std::function<void(const std::string&, const std::string&)>>;
+    std::shared_ptr<SceneFailedList> m_sceneLoadFailed = std::make_shared<SceneFailedList>();
     std::shared_ptr<InputBackend> m_inputBackend;
     SceneSource m_sceneSource;
     std::vector<std::string> m_buildScenes;

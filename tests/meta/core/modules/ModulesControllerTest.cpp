@@ -26,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,6 +212,23 @@ TEST_F(ModulesTest, ATemplateModuleLoadsOnlyItsTemplateAndItsCopyIsDestroyedByAH
     m_controller->HideModule(*bag);
     ASSERT_TRUE(RunUntil([&] { return m_controller->Container().ModuleContainersCount() == 0; }, 10));
     EXPECT_THAT(m_events, ElementsAre("added BagModule", "shown BagModule", "hidden BagModule", "removed BagModule"));
+}
+
+TEST_F(ModulesTest, ATemplateThatDoesNotLoadCompletesItsCommandWithFalse) {
+    Boot();
+    m_assets.Write("prefabs/Bag.json", "{ \"schema\": 1, \"kind\": \"prefab\", \"root\": ");
+    auto* config = m_controller->Loader().GetLoadModuleConfig("BagModule");
+    ASSERT_NE(config, nullptr);
+    auto command = m_root->Container().Resolve<Zarvo::Core::Commands::custom::LoadModulePrefabCommand::Factory>()->Create(
+        config->ModuleRef());
+    std::optional<bool> result;
+    Zarvo::Core::Commands::AddCompletedHandler(*command, [&result](Zarvo::Core::Commands::ICommand&, bool r) { result = r; });
+    Engine::LogCapture log;
+    command->Execute();
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The module template " + kBagTemplate + " does not load"));
+    EXPECT_EQ(m_controller->Container().ModuleContainersCount(), 0u);
 }
 
 TEST_F(ModulesTest, AValidatorThatRefusesLoadsNothing) {

@@ -24,6 +24,7 @@ const std::vector<Floor>& Floors() {
         {"engine physics", {"src/platform/engine/physics"}},
         {"engine ui", {"src/platform/engine/ui"}},
         {"rx frame-bound", {"src/platform/rx/frame"}},
+        {"web client", {"src/platform/web"}},
         {"tweens", {"src/platform/tween"}},
         {"container", {"src/platform/di"}},
         {"addressable assets", {"src/platform/assets"}},
@@ -66,7 +67,17 @@ std::string Resolve(std::string_view include) {
     return "src/" + path;
 }
 
-bool IsSdl(std::string_view header) { return header.starts_with("SDL") || header.starts_with("SDL2/"); }
+// System libraries that only one folder may include, so their types stay behind its interface.
+struct Fenced {
+    std::string_view headerPrefix;
+    std::string_view folder;
+    std::string_view message;
+};
+
+constexpr Fenced kFenced[] = {
+    {"SDL", "src/platform/render", "SDL is included only by src/platform/render"},
+    {"curl/", "src/platform/web", "libcurl is included only by src/platform/web"},
+};
 
 }  // namespace
 
@@ -78,7 +89,6 @@ std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_v
         // A new folder must take its place in the order before its includes can be judged.
         found.push_back({std::string(file), 1, "", "belongs to no floor: add its folder to Floors()"});
     }
-    const bool mayUseSdl = InFolder(file, "src/platform/render");
     std::istringstream lines{std::string(text)};
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -87,8 +97,10 @@ std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_v
             continue;
         }
         const std::string header = match[2];
-        if (IsSdl(header) && !mayUseSdl) {
-            found.push_back({std::string(file), number, header, "SDL is included only by src/platform/render"});
+        const auto fence = std::find_if(std::begin(kFenced), std::end(kFenced),
+                                        [&](const Fenced& f) { return header.starts_with(f.headerPrefix); });
+        if (fence != std::end(kFenced) && !InFolder(file, fence->folder)) {
+            found.push_back({std::string(file), number, header, std::string(fence->message)});
             continue;
         }
         if (match[1] != "\"" || !own) {

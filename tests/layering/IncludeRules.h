@@ -1,6 +1,7 @@
 #pragma once
 // The floors of the code base and the rule between them: a file may include files on its
-// own floor or on a floor below, never above; SDL is included only by the render frontend.
+// own floor or on a floor below, never above; SDL is included only by the render frontend and
+// libcurl only by the web client.
 // Read from the real #include lines, so a new upward include is named with its file and line.
 
 #include <filesystem>

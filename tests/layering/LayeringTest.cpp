@@ -40,6 +40,11 @@ TEST(Layering, JudgesEachIncludeByTheFloorsOfBothEnds) {
         {"src/platform/engine/scene/Runtime.cpp", "#include <SDL.h>", false},
         {"app/main.cpp", "#include <SDL2/SDL.h>", false},
         {"src/platform/render/SdlFrontend.cpp", "#include <SDL.h>", true},
+        {"src/platform/web/WebClient.cpp", "#include <curl/curl.h>", true},
+        {"src/platform/assets/Catalog.cpp", "#include <curl/curl.h>", false},
+        {"src/platform/web/WebClient.h", "#include \"platform/rx/frame/MainThreadDispatcher.h\"", true},
+        {"src/platform/rx/frame/FrameTimers.cpp", "#include \"platform/web/WebClient.h\"", false},
+        {"src/core/commands/ActionCommand.cpp", "#include \"platform/web/WebClient.h\"", true},
         {"src/gameplay/Player.cpp", "#include <vector>", true},
     };
     for (const Case& c : cases) {

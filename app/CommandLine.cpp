@@ -88,6 +88,9 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
                    "Autoplay the levels headless (each template once, or --levels N) and write one PNG: a row per "
                    "level with its start screen, the middle and end of every chapter and its end screen, labelled")
         ->type_name("FILE.png");
+    cli.add_option("--remote-config", options.remoteConfigFile,
+                   "Apply this JSON object of remote config values at boot, after the kept ones, instead of fetching")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
     cli.footer(

@@ -37,6 +37,7 @@ TEST(CommandLine, RefusesValuesARunCouldNotUseWithAShortMessage) {
         {{"--levels", "0"}, "--levels: must be a whole number from 1 to 2147483647, not '0'"},
         {{"--levels", "3000000000"}, "--levels: must be a whole number from 1 to 2147483647, not '3000000000'"},
         {{"--data-dir", ""}, "--data-dir: must name a folder"},
+        {{"--remote-config", "no-such-document.json"}, "--remote-config: File does not exist: no-such-document.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

@@ -102,6 +102,8 @@ public:
         return out;
     }
 
+    Tree RootValue(const void* value, const ValueType& type) { return Value(value, type); }
+
 private:
     Tree Object(const void* self, const TypeInfo& actual, std::type_index declared) {
         if (m_depth == kMaxDepth) {
@@ -249,6 +251,8 @@ public:
         return m_reader.Fields(tree, type, self);
     }
 
+    bool RootValue(const J& tree, void* value, const ValueType& type) { return m_reader.Value(tree, value, type); }
+
     void Report(const std::string& path, std::string_view message) override {
         m_error = path.empty() ? std::string(message) : path + ": " + std::string(message);
     }
@@ -352,6 +356,15 @@ bool Serializer::FromTree(const nlohmann::json& tree, void* record, const Reflec
 bool Serializer::FromTree(const nlohmann::ordered_json& tree, void* record, const Reflect::TypeInfo& type,
                           std::string& error) const {
     return StoredReader<nlohmann::ordered_json>(m_settings, error).Root(tree, record, type);
+}
+
+std::string Serializer::ValueToJson(const void* value, const Reflect::ValueType& type) const {
+    return Writer(m_settings).RootValue(value, type).dump(m_settings.indent, ' ', false, Tree::error_handler_t::replace);
+}
+
+bool Serializer::ValueFromTree(const nlohmann::json& tree, void* value, const Reflect::ValueType& type,
+                               std::string& error) const {
+    return StoredReader<nlohmann::json>(m_settings, error).RootValue(tree, value, type);
 }
 
 bool Serializer::ReadAs(std::string_view text, void* record, std::type_index actual, std::string& error) const {

@@ -78,6 +78,13 @@ public:
     template <class T>
     bool FromJson(std::string_view text, T& record, std::string& error) const;
 
+    // One value of a field's kind (a number, a list of records, ...), written and read as a
+    // record's member is: `value` points to a `type`. Reading fails as FromTree does; a null
+    // tree keeps the value (clears a pointer or an optional).
+    std::string ValueToJson(const void* value, const Reflect::ValueType& type) const;
+    bool ValueFromTree(const nlohmann::json& tree, void* value, const Reflect::ValueType& type,
+                       std::string& error) const;
+
 private:
     std::string WriteAs(const void* record, std::type_index actual, std::type_index declared) const;
     bool ReadAs(std::string_view text, void* record, std::type_index actual, std::string& error) const;

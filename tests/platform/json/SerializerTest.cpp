@@ -529,6 +529,23 @@ TEST(SerializerTest, DeepTextIsRefusedInsteadOfRecursingWithoutBound) {
     EXPECT_THAT(error, HasSubstr("records nest deeper than 256 levels"));
 }
 
+// A value on its own (a remote field's list of records) is written and read as a member is.
+TEST(SerializerTest, AValueOfAFieldsKindIsWrittenAndReadOnItsOwn) {
+    const Serializer serializer(Json::Settings{.indent = -1});
+    const Reflect::ValueType& type = *Reflect::ValueTypeOf<std::vector<Inner>>();
+    const std::vector<Inner> written = {{2, "two"}, {3, "three"}};
+    EXPECT_EQ(serializer.ValueToJson(&written, type), R"([{"m_level":2,"m_label":"two"},{"m_level":3,"m_label":"three"}])");
+
+    std::vector<Inner> read;
+    std::string error;
+    ASSERT_TRUE(serializer.ValueFromTree(nlohmann::json::parse(R"([{"m_level": 5}])"), &read, type, error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].m_level, 5);
+    EXPECT_EQ(read[0].m_label, "start");
+    EXPECT_FALSE(serializer.ValueFromTree(nlohmann::json::parse(R"([{"m_level": "five"}])"), &read, type, error));
+    EXPECT_THAT(error, HasSubstr("[0].m_level"));
+}
+
 TEST(SerializerTest, WhatCannotBeStoredIsLoggedAndLeftOut) {
     const Serializer serializer;
     Engine::LogCapture log;

@@ -1,0 +1,24 @@
+#pragma once
+// Applying remote values to a config and reading them back, over the remote members of the
+// config's run-time class (RemoteFieldTable.h). A config whose class is not registered with
+// the type registry has no remote members. Main thread.
+
+#include "core/remote_configs/RemoteConfig.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zarvo::Core::RemoteConfigs::Extensions {
+
+// Remote key -> JSON text of the member's current value, in member order.
+using RemappedData = std::vector<std::pair<std::string, std::string>>;
+
+class RemoteConfigExtensions {
+public:
+    static SetJsonResult SetJson(RemoteConfig& config, const std::string& fieldName, const std::string& value);
+    // False, with `failure` naming the key, when two members share a key.
+    static bool GetRemappedData(const RemoteConfig& config, RemappedData& data, std::string& failure);
+};
+
+}  // namespace Zarvo::Core::RemoteConfigs::Extensions

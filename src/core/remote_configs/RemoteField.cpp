@@ -1,0 +1,133 @@
+#include "core/remote_configs/RemoteField.h"
+
+#include "platform/engine/data/JsonSyntax.h"
+#include "platform/json/Serializer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <charconv>
+#include <locale>
+#include <system_error>
+
+namespace Zarvo::Core::RemoteConfigs::Attributes {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+// `text` in the device's number format, rewritten in the C form from_chars reads; false
+// when it is no decimal number.
+bool ToCNumber(std::string_view text, std::string& out) {
+    const auto& format = std::use_facet<std::numpunct<char>>(std::locale());
+    const bool grouped = !format.grouping().empty();
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') out += '-';
+        ++i;
+    }
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            out += text[i];
+            digits = true;
+        } else if (!(grouped && digits && text[i] == format.thousands_sep())) {
+            break;
+        }
+    }
+    if (i < text.size() && text[i] == format.decimal_point()) {
+        out += '.';
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+            out += text[i];
+            digits = true;
+        }
+    }
+    if (!digits) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        out += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) out += text[i++];
+        const std::size_t exponent = i;
+        for (; i < text.size() && IsDigit(text[i]); ++i) out += text[i];
+        if (i == exponent) return false;
+    }
+    return i == text.size();
+}
+
+}  // namespace
+
+bool RemoteBoolField::TryParse(const std::string& stringValue, bool& convertedValue) const {
+    const std::string_view text = Trimmed(stringValue);
+    convertedValue = EqualsIgnoringCase(text, "true");
+    return convertedValue || EqualsIgnoringCase(text, "false");
+}
+
+bool RemoteFloatField::TryParse(const std::string& stringValue, float& convertedValue) const {
+    convertedValue = 0.0f;
+    std::string number;
+    if (!ToCNumber(Trimmed(stringValue), number)) return false;
+    float value = 0.0f;
+    const auto [end, problem] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (problem != std::errc() || end != number.data() + number.size()) return false;
+    convertedValue = value;
+    return true;
+}
+
+bool RemoteIntField::TryParse(const std::string& stringValue, int& convertedValue) const {
+    convertedValue = 0;
+    std::string_view text = Trimmed(stringValue);
+    // from_chars takes a minus but no plus; a plus followed by a sign is no number.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || problem != std::errc() || end != text.data() + text.size()) return false;
+    convertedValue = value;
+    return true;
+}
+
+bool RemoteIntListField::TryParse(const std::string& stringValue, std::vector<int>& convertedValue,
+                                  std::string& failure) const {
+    return Detail::ReadJson(stringValue, &convertedValue, *Reflect::ValueTypeOf<std::vector<int>>(), failure);
+}
+
+bool RemoteStringField::TryParse(const std::string& stringValue, std::string& convertedValue) const {
+    convertedValue.clear();
+    if (stringValue.empty()) return false;
+    const std::size_t first = stringValue.find_first_not_of('"');
+    if (first != std::string::npos) {
+        convertedValue = stringValue.substr(first, stringValue.find_last_not_of('"') - first + 1);
+    }
+    return true;
+}
+
+bool Detail::ReadJson(const std::string& text, void* value, const Reflect::ValueType& type, std::string& failure) {
+    failure.clear();
+    if (Trimmed(text).empty()) return false;
+    const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
+    if (tree.is_discarded()) {
+        failure = "malformed JSON: parse error " + Engine::JsonSyntaxError(text);
+        return false;
+    }
+    if (tree.is_null()) return false;
+    std::string error;
+    if (Json::Serializer().ValueFromTree(tree, value, type, error)) return true;
+    failure = "not a " + type.name + ": " + error;
+    return false;
+}
+
+}  // namespace Zarvo::Core::RemoteConfigs::Attributes

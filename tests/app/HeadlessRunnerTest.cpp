@@ -1,0 +1,55 @@
+// A headless run of the game, seen through its trace.
+#include "app/HeadlessRunner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kDir = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "headless-runner";
+
+std::vector<nlohmann::json> TraceOf(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+TEST(HeadlessRunner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
+    std::filesystem::remove_all(kDir);
+    std::filesystem::create_directories(kDir);
+    const std::filesystem::path document = kDir / "remote.json";
+    std::ofstream(document) << R"({"interstitial_timeout": 45, "levels_config_list": []})";
+    App::RunOptions options;
+    options.headless = true;
+    options.frames = 2;
+    options.dataDir = (kDir / "data").string();
+    options.traceFile = (kDir / "trace.jsonl").string();
+    options.remoteConfigFile = document.string();
+    ASSERT_EQ(App::Run(options), 0);
+
+    std::vector<std::string> types;
+    std::vector<nlohmann::json> applied;
+    for (const auto& event : TraceOf(options.traceFile)) {
+        types.push_back(event["type"]);
+        if (event["type"] == "remote_config") applied.push_back(event);
+    }
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0]["source"], "file");
+    const auto scene = std::find(types.begin(), types.end(), "scene_loaded");
+    ASSERT_NE(scene, types.end());
+    EXPECT_LT(std::find(types.begin(), types.end(), "remote_config"), scene);
+    // No config of the game has remote fields yet: every key is reported unused.
+    EXPECT_EQ(applied[0]["configs"], nlohmann::json::array());
+    EXPECT_EQ(applied[0]["unused"], (nlohmann::json{"interstitial_timeout", "levels_config_list"}));
+    EXPECT_FALSE(std::filesystem::exists(kDir / "data" / "remote_config.json"));  // a file is not kept
+}
+
+}  // namespace

@@ -216,10 +216,9 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         }
     }
     Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
-    // Remote values before any module reads its configs. No web client is plugged in yet, so
-    // a settings address is logged as unfetchable.
-    const auto remoteConfig = Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(
-        boot.Root().Container(), options.remoteConfigFile, {});
+    // Remote values before any module reads its configs.
+    const auto remoteConfig =
+        Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(boot.Root().Container(), options.remoteConfigFile);
     // The game's modules (the game scene among them), or the scene asked for.
     if (!options.scene.empty() && !boot.Root().Scenes().LoadScene(options.scene, Engine::LoadSceneMode::Single)) return 1;
     // Once a scene is in: the level to play, and how many the run plays.

@@ -11,13 +11,14 @@
 //      installers on templates.
 // The platform's services the framework's commands use are bound before any installer runs:
 // the scene loader (each loaded scene gets a context under the project's container), the
-// asset loader and the debug options. Main thread only; make it after the runtime and destroy
+// asset loader, the web client and the debug options. Main thread only; make it after the runtime and destroy
 // it before.
 
 #include "platform/di/Context.h"
 #include "platform/di/SceneLoader.h"
 #include "platform/engine/data/DebugOptions.h"
 #include "platform/rx/Subscription.h"
+#include "platform/web/WebClient.h"
 
 #include <functional>
 #include <memory>
@@ -65,6 +66,7 @@ private:
     DI::ProjectContext m_project;
     DI::SceneLoader m_scenes;
     Engine::DebugOptions m_debugOptions;
+    std::shared_ptr<Web::WebClient> m_web = std::make_shared<Web::WebClient>();
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
     Rx::Subscription m_firstScene;

@@ -1,5 +1,7 @@
 #include "core/remote_configs/RemoteConfigDelivery.h"
 
+#include "platform/web/WebClient.h"
+
 #include "core/remote_configs/RemoteConfigSettings.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/ContentLoader.h"
@@ -19,6 +21,9 @@
 
 namespace Zarvo::Core::RemoteConfigs {
 namespace {
+
+// Seconds a fetch of the remote document may take; the boot does not wait for it.
+constexpr double kFetchTimeLimit = 10.0;
 
 // How the trace and the log name a config: its asset name and its class.
 nlohmann::json Describe(const RemoteConfig& config) {
@@ -47,10 +52,22 @@ std::shared_ptr<RemoteConfigDelivery> RemoteConfigDelivery::Create(std::vector<s
         new RemoteConfigDelivery(std::move(configs), std::move(cacheFile), std::move(fetch)));
 }
 
+RemoteFetch FetchThrough(std::shared_ptr<Web::WebClient> client) {
+    if (!client) return {};
+    return [client](const std::string& url, std::function<void(bool, std::string)> done) {
+        Web::RequestOptions options;
+        options.timeLimit = kFetchTimeLimit;
+        client->Get(url, options, [done = std::move(done)](const Web::Response& response) {
+            done(response.Ok(), response.body);
+        });
+    };
+}
+
 std::shared_ptr<RemoteConfigDelivery> RemoteConfigDelivery::BootGame(DI::Container& container,
                                                                      const std::filesystem::path& localFile,
                                                                      RemoteFetch fetch) {
     const std::filesystem::path& data = Engine::Application::PersistentDataPath();
+    if (!fetch) fetch = FetchThrough(container.TryResolve<Web::WebClient>());
     auto delivery = Create(container.ResolveAll<RemoteConfig>(), data.empty() ? data : data / kCacheFileName,
                            std::move(fetch));
     delivery->Boot(RemoteConfigSettings::Address(), localFile);

@@ -26,12 +26,18 @@
 namespace DI {
 class Container;
 }
+namespace Web {
+class WebClient;
+}
 
 namespace Zarvo::Core::RemoteConfigs {
 
 // Fetches `url` and calls `done` once with whether it worked and the body.
 using RemoteFetch =
     std::function<void(const std::string& url, std::function<void(bool ok, std::string body)> done)>;
+
+// A fetch through `client` (a GET with a ten-second limit); empty without a client.
+RemoteFetch FetchThrough(std::shared_ptr<Web::WebClient> client);
 
 class RemoteConfigDelivery : public std::enable_shared_from_this<RemoteConfigDelivery> {
 public:
@@ -43,8 +49,10 @@ public:
                                                         std::filesystem::path cacheFile, RemoteFetch fetch);
     // The game's boot: every config bound in `container`, the address from
     // RemoteConfigSettings and the cache in the player data folder (none without one); then Boot.
+    // Every config the container resolves as a RemoteConfig; without `fetch`, through the
+    // container's Web::WebClient.
     static std::shared_ptr<RemoteConfigDelivery> BootGame(DI::Container& container,
-                                                          const std::filesystem::path& localFile, RemoteFetch fetch);
+                                                          const std::filesystem::path& localFile, RemoteFetch fetch = {});
 
     // The cache, then `localFile` when one is named, else a fetch of `address` when it is not empty.
     void Boot(const std::string& address, const std::filesystem::path& localFile = {});

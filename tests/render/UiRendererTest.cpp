@@ -4,6 +4,11 @@
 
 #include "platform/render/UiRenderer.h"
 
+#include "platform/assets/Catalog.h"
+#include "platform/assets/CatalogResolver.h"
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/content/Prefab.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture2D.h"
 #include "platform/engine/math/Quaternion.h"
@@ -12,6 +17,8 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTestSupport.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "ui/UIPanel.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -263,6 +270,64 @@ TEST_F(UiRendererTest, ASlicedImageKeepsItsBorderAndStretchesTheMiddle) {
     EXPECT_EQ(dominant(At(160, 120)), 'b');
     EXPECT_EQ(dominant(At(100, 100)), 'b') << "the corner is 10 units, not a third of the rectangle";
     EXPECT_FALSE(Lit(At(78, 120)));
+}
+
+class SlidePanel : public UIPanel {};
+const bool slidePanelRegistered = Reflect::Register<SlidePanel>("UiRendererTestPanel").Base<UIPanel>();
+
+// The panel template of tests/render/panels on the shipped panel controller, under a canvas
+// that fits a 1080 x 1920 reference to the width (canvas 1080 x 810, 0.296 px a unit): the
+// card (red, 540 x 400 in the middle, pixels 80..240 at rest) slides in from the left, the
+// dot (green, top right) shows at once.
+TEST_F(UiRendererTest, APanelSlidesInFromItsAlignSideAndAnInstantElementIsThereAtOnce) {
+    std::vector<std::string> problems;
+    const Assets::Catalog catalog = Assets::Catalog::Read(SANDART_ASSETS_DIR, problems);
+    ASSERT_TRUE(problems.empty());
+    Assets::CatalogResolver resolver(SANDART_ASSETS_DIR, catalog);
+    const Engine::Loaded<Engine::Prefab> slide =
+        Engine::ContentLoader(&resolver).LoadPrefab(std::string(SANDART_TEST_SOURCE_DIR) + "/render/panels/SlidePanel.json");
+    ASSERT_TRUE(slide.ok) << slide.Joined();
+    ASSERT_TRUE(LoadUi(R"({"name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"},
+        {"type": "CanvasScaler", "fields": {"m_uiScaleMode": "ScaleWithScreenSize", "m_referenceResolution": [1080, 1920]}}]})"));
+    Engine::GameObject* copy = Engine::Instantiate(slide.value->Root(), &Find("Canvas")->GetTransform());
+    auto* panel = copy->GetComponent<SlidePanel>();
+    ASSERT_NE(panel, nullptr);
+
+    auto red = [](Color32 c) { return c.r > 150 && c.g < 100; };
+    auto green = [](Color32 c) { return c.g > 150 && c.r < 100; };
+    // The columns holding a pixel of the colour: [lo, hi], or lo > hi for none.
+    auto columns = [this](auto colour) {
+        std::pair<int, int> range{kW, -1};
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                if (!colour(At(x, y))) continue;
+                range.first = std::min(range.first, x);
+                range.second = std::max(range.second, x);
+            }
+        }
+        return range;
+    };
+
+    m_runtime.Frame();
+    Render();
+    EXPECT_EQ(columns(red).second, -1) << "hidden: scaled to nothing";
+    EXPECT_EQ(columns(green).second, -1);
+
+    panel->ShowPanel(false);
+    m_runtime.RunFrames(11);  // about half of the 0.35 s slide
+    Render();
+    const auto midway = columns(red);
+    EXPECT_EQ(midway.first, 0) << "the card comes in over the left edge";
+    EXPECT_GT(midway.second, 20);
+    EXPECT_LT(midway.second, 200);
+    EXPECT_GT(columns(green).first, 250) << "the instant dot rests in the top right";
+    EXPECT_EQ(panel->State(), UIPanel::PanelState::Showing);
+
+    m_runtime.RunFrames(12);
+    Render();
+    EXPECT_EQ(panel->State(), UIPanel::PanelState::Show);
+    EXPECT_NEAR(columns(red).first, 80, 1);
+    EXPECT_NEAR(columns(red).second, 239, 1);
 }
 
 }  // namespace

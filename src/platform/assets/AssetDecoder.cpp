@@ -1,6 +1,7 @@
 #include "platform/assets/AssetDecoder.h"
 
 #include "platform/assets/TextAsset.h"
+#include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/data/JsonSyntax.h"
 
@@ -16,7 +17,8 @@ std::map<AssetType, std::shared_ptr<const AssetDecoder>>& Decoders() {
     return decoders;
 }
 
-// Prefab and asset files: JSON content built through the type registry.
+// Prefab and asset files: JSON content built through the type registry. An animator
+// controller is an asset file that must hold an AnimatorController.
 class ContentDecoder : public AssetDecoder {
 public:
     explicit ContentDecoder(AssetType type) : m_type(type) {}
@@ -30,6 +32,15 @@ public:
         const auto& text = std::any_cast<const std::string&>(data);
         Engine::ContentLoader loader(&resolver);
         if (m_type == AssetType::Asset) return loader.ReadAsset(text, fileName);
+        if (m_type == AssetType::AnimatorController) {
+            Engine::Loaded<Engine::Object> asset = loader.ReadAsset(text, fileName);
+            if (asset.ok && dynamic_cast<Engine::AnimatorController*>(asset.value.get()) == nullptr) {
+                asset.ok = false;
+                asset.value.reset();
+                asset.errors.push_back(fileName + ": an animator_controller entry must hold an AnimatorController asset");
+            }
+            return asset;
+        }
         Engine::Loaded<Engine::Prefab> prefab = loader.ReadPrefab(text, fileName);
         Engine::Loaded<Engine::Object> out;
         out.ok = prefab.ok;
@@ -58,6 +69,8 @@ public:
 
 const bool registered = RegisterDecoder(AssetType::Prefab, std::make_shared<ContentDecoder>(AssetType::Prefab)) &&
                         RegisterDecoder(AssetType::Asset, std::make_shared<ContentDecoder>(AssetType::Asset)) &&
+                        RegisterDecoder(AssetType::AnimatorController,
+                                        std::make_shared<ContentDecoder>(AssetType::AnimatorController)) &&
                         RegisterDecoder(AssetType::Text, std::make_shared<TextDecoder>());
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // How a file becomes an asset, per catalogue type. The loader's background thread reads the
 // file and calls Decode; the main thread then calls Build with what Decode made. Built in:
-// prefab and asset (JSON content through Engine::ContentLoader) and text (TextAsset). Later
-// types register their own from a static initialiser in the decoder's .cpp:
+// prefab, asset and animator_controller (JSON content through Engine::ContentLoader) and text
+// (TextAsset). Later types register their own from a static initialiser in the decoder's .cpp:
 //
 //   static const bool registered = Assets::RegisterDecoder(AssetType::Texture, std::make_shared<PngDecoder>());
 

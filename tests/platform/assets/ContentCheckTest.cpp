@@ -94,6 +94,19 @@ TEST(ValidateContent, FindsCatalogueProblemsAndFilesOfAnotherKind) {
     EXPECT_TRUE(AnyContains(problems, {"prefabs/Launcher.json", Guid(1)})) << all << "the rock loads as an asset, not a prefab";
 }
 
+// An animator_controller entry must hold a controller; a clip in its place is reported.
+TEST(ValidateContent, FindsAnimatorControllerEntriesThatHoldSomethingElse) {
+    TempAssets assets;
+    assets.WriteCatalog({{Guid(1), "Panel", "animator_controller", "animations/Panel.json"},
+                         {Guid(2), "Pop", "animator_controller", "animations/Pop.json"}});
+    assets.Write("animations/Panel.json", R"({ "schema": 1, "kind": "asset", "type": "AnimatorController",
+        "fields": { "m_layers": [ { "m_name": "Base", "m_states": [ { "m_name": "ui_panel_anim_hide" } ] } ] } })");
+    assets.Write("animations/Pop.json", R"({ "schema": 1, "kind": "asset", "type": "AnimationClip", "fields": {} })");
+    const std::vector<std::string> problems = Assets::ValidateContent(assets.Root());
+    EXPECT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_TRUE(AnyContains(problems, {"animations/Pop.json", "must hold an AnimatorController"})) << Joined(problems);
+}
+
 }  // namespace
 
 namespace {

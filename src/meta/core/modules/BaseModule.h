@@ -11,6 +11,7 @@
 // registry's show event) run after the show and before the rest of the hide.
 
 #include "core/enums/SubscriptionStage.h"
+#include "core/utils/ClassCheck.h"
 #include "core/utils/SubscribersContainer.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Component.h"
@@ -95,11 +96,7 @@ private:
 // True when `args` is empty or a T; otherwise says that `who` takes no arguments of their class.
 template <class T>
 bool ArgsAre(const std::shared_ptr<BaseModule::AbstractArgs>& args, std::string_view who) {
-    if (args == nullptr || dynamic_cast<const T*>(args.get()) != nullptr) return true;
-    const BaseModule::AbstractArgs& given = *args;
-    Engine::Debug::LogError("{} takes show arguments of {}, not of {}", who, Reflect::CppName(typeid(T)),
-                            Reflect::CppName(typeid(given)));
-    return false;
+    return Zarvo::Core::Utils::IsEmptyOr<T>(args, who, "show arguments");
 }
 
 }  // namespace Zarvo::Meta::Core::Modules

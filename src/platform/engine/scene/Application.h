@@ -12,6 +12,8 @@
 namespace Engine {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+// How the device is held, as its sensors tell; the screen may not follow it.
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
 
 enum class SystemLanguage {
     Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English,
@@ -31,6 +33,7 @@ struct DeviceState {
     float dpi = 326.0f;
     Rect safeArea = Rect(0, 0, 1080, 1920);
     ScreenOrientation orientation = ScreenOrientation::Portrait;
+    DeviceOrientation deviceOrientation = DeviceOrientation::Portrait;
     SystemLanguage language = SystemLanguage::English;
     int targetFrameRate = -1;  // -1: the platform default
     int vSyncCount = 1;

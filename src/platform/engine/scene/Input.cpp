@@ -106,5 +106,6 @@ Vector3 Input::MousePosition() {
 bool Input::GetKeyDown(KeyCode key) { return Runtime::Current().GetInput().KeyDown(key); }
 bool Input::GetKey(KeyCode key) { return Runtime::Current().GetInput().KeyHeld(key); }
 bool Input::GetKeyUp(KeyCode key) { return Runtime::Current().GetInput().KeyUp(key); }
+DeviceOrientation Input::GetDeviceOrientation() { return Runtime::Current().GetDevice().deviceOrientation; }
 
 }  // namespace Engine

@@ -1,9 +1,10 @@
 #pragma once
-// The primary pointer and keyboard keys. A backend (the window, or an input script in
-// headless runs) delivers events at the start of each frame; the "this frame" queries
+// The primary pointer, keyboard keys and how the device is held. A backend (the window, or
+// an input script in headless runs) delivers events at the start of each frame; the "this frame" queries
 // hold until the next frame's poll. Screen positions are pixels, origin bottom-left.
 
 #include "platform/engine/math/Vector2.h"
+#include "platform/engine/scene/Application.h"
 #include "platform/engine/math/Vector3.h"
 
 #include <optional>
@@ -87,6 +88,7 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    static DeviceOrientation GetDeviceOrientation();
 };
 
 }  // namespace Engine

@@ -47,6 +47,29 @@ Vector2 RectTransform::AnchoredPosition() const {
     return m_anchoredPosition + (XY(m_localPosition) - m_laidOut->position);
 }
 
+Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(m_sizeDelta, m_pivot); }
+
+void RectTransform::SetOffsetMin(Vector2 offset) {
+    const Vector2 change = offset - OffsetMin();
+    Place(AnchoredPosition() + Vector2::Scale(change, Vector2::One - m_pivot), m_sizeDelta - change);
+}
+
+Vector2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + Vector2::Scale(m_sizeDelta, Vector2::One - m_pivot);
+}
+
+void RectTransform::SetOffsetMax(Vector2 offset) {
+    const Vector2 change = offset - OffsetMax();
+    Place(AnchoredPosition() + Vector2::Scale(change, m_pivot), m_sizeDelta + change);
+}
+
+void RectTransform::Place(Vector2 anchoredPosition, Vector2 sizeDelta) {
+    m_anchoredPosition = anchoredPosition;
+    m_sizeDelta = sizeDelta;
+    m_laidOut.reset();  // the new values win over any move not yet folded in
+    LayoutSubtree();
+}
+
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     m_anchoredPosition = position;
     m_laidOut.reset();  // the new value wins over any move not yet folded in

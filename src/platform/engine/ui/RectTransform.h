@@ -54,6 +54,14 @@ public:
     Vector2 Pivot() const { return m_pivot; }
     void SetPivot(Vector2 pivot);
 
+    // The lower-left and upper-right corners relative to the anchor box's, in the parent's
+    // units. Setting one keeps the anchors and the other corner: sizeDelta and
+    // anchoredPosition absorb the change.
+    Vector2 OffsetMin() const;
+    void SetOffsetMin(Vector2 offset);
+    Vector2 OffsetMax() const;
+    void SetOffsetMax(Vector2 offset);
+
     // The rectangle in local space, as of the last layout.
     Engine::Rect Rect() const { return Engine::Rect(-Vector2::Scale(m_pivot, m_size), m_size); }
     // Bottom-left, top-left, top-right, bottom-right, in world space (screen pixels under a
@@ -81,6 +89,8 @@ private:
     // The parent's rectangle in its local space; null when the parent is not a RectTransform.
     const RectTransform* ParentRect() const;
     void LayoutSelf();
+    // Both authored fields at once, then the layout of the subtree.
+    void Place(Vector2 anchoredPosition, Vector2 sizeDelta);
     // Used by a screen-space root canvas: covers `size` (canvas units) at `scale`, centred on
     // the world point `centre`.
     void DriveAsRoot(Vector2 size, float scale, Vector3 centre);

@@ -165,6 +165,26 @@ TEST(RectTransform, ChildRectFollowsItsParentRectAtOnce) {
     EXPECT_TRUE(Near(right.WorldRect(), Rect(500, 110, 100, 180)));
 }
 
+// Offsets are the corners against the anchor box; setting one moves only that corner.
+TEST(RectTransform, OffsetsMoveOneCornerAndKeepTheOther) {
+    Runtime runtime(Testing::PortraitScreen());
+    ASSERT_TRUE(LoadUi(R"({"name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
+                           "children": [)" +
+                       Element("Card", {0.25f, 0.5f}, {0.75f, 0.5f}, {0, 1}, {10, 20}, {-40, 300}) + "]}"));
+    RectTransform& card = RectOf("Canvas/Card");
+    EXPECT_TRUE(Near(card.OffsetMin(), Vector2(10, -280)));
+    EXPECT_TRUE(Near(card.OffsetMax(), Vector2(-30, 20)));
+    EXPECT_TRUE(Near(card.WorldRect(), Rect(280, 680, 500, 300)));
+
+    card.SetOffsetMin({0, -400});
+    EXPECT_TRUE(Near(card.OffsetMin(), Vector2(0, -400)));
+    EXPECT_TRUE(Near(card.OffsetMax(), Vector2(-30, 20)));
+    EXPECT_TRUE(Near(card.WorldRect(), Rect(270, 560, 510, 420)));
+    card.SetOffsetMax({-100, 100});
+    EXPECT_TRUE(Near(card.OffsetMin(), Vector2(0, -400)));
+    EXPECT_TRUE(Near(card.WorldRect(), Rect(270, 560, 440, 500)));
+}
+
 // The game places a text at a screen point through the Transform API; the position must
 // hold through the frame's layout, and the offset must follow it.
 TEST(RectTransform, ScreenPositionSetThroughTransformHoldsAndMovesTheOffset) {

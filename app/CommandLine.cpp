@@ -91,6 +91,9 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
     cli.add_option("--remote-config", options.remoteConfigFile,
                    "Apply this JSON object of remote config values at boot, after the kept ones, instead of fetching")
         ->check(CLI::ExistingFile);
+    cli.add_option("--show-panel", options.showPanel,
+                   "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
+        ->type_name("ID");
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
     cli.footer(

@@ -21,6 +21,7 @@
 #include "platform/engine/scene/Time.h"
 #include "platform/render/ContactSheet.h"
 #include "platform/render/SdlFrontend.h"
+#include "ui/UIManager.h"
 
 #include <fmt/format.h>
 
@@ -154,6 +155,22 @@ std::filesystem::path AssetsDir(const RunOptions& options) {
     return options.assetsDir.empty() ? std::filesystem::path(SANDART_ASSETS_DIR) : std::filesystem::path(options.assetsDir);
 }
 
+// The panel of a catalogued template, shown through the UI manager; false, said why, otherwise.
+bool ShowPanel(GameBoot& boot, const Assets::AddressableLoader* loader, const std::string& id) {
+    const Assets::CatalogEntry* entry = loader != nullptr ? loader->GetCatalog().FindGuid(id) : nullptr;
+    if (entry == nullptr || entry->type != Assets::AssetType::Prefab) {
+        std::fprintf(stderr, "--show-panel: '%s' names no template in the catalogue\n", id.c_str());
+        return false;
+    }
+    const std::shared_ptr<UIManager> manager = boot.Root().Container().TryResolve<UIManager>();
+    if (!manager) {
+        std::fprintf(stderr, "--show-panel: no UI manager is bound\n");
+        return false;
+    }
+    manager->ShowPanel(id, nullptr, nullptr, {}, false);
+    return true;
+}
+
 int Play(const RunOptions& options, const PlayHooks& hooks) {
     const std::filesystem::path assets = AssetsDir(options);
     ListenerScope listener(hooks.listener);
@@ -254,6 +271,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         if (!sceneProblem.empty()) std::fprintf(stderr, "%s\n", sceneProblem.c_str());
         return 1;
     }
+    if (!options.showPanel.empty() && !ShowPanel(boot, loader.get(), options.showPanel)) return 1;
 
     std::shared_ptr<Render::SdlFrontend> frontend;
     const bool screenshots = !options.screenshotDir.empty() || hooks.pictures;

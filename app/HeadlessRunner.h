@@ -28,6 +28,7 @@ struct RunOptions {
     std::vector<long long> screenshotAt;
     std::string contactSheet;   // PNG file: the levels autoplayed, pictured chapter by chapter
     std::string remoteConfigFile;  // a document of remote config values applied at boot instead of a fetch
+    std::string showPanel;         // a catalogued panel id shown through the UI manager after the boot
 };
 
 // Exit status: 0 on success, 1 when the run or the content check found a problem (also when

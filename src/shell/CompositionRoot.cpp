@@ -10,6 +10,7 @@
 #include "shell/CoreInstaller.h"
 #include "shell/DebugTools.h"
 #include "shell/LoaderConfigs.h"
+#include "ui/MessageBoardsDebug.h"
 
 namespace Zarvo::Shell {
 namespace {
@@ -50,6 +51,7 @@ void CompositionRoot::Install() {
     m_firstScene = m_runtime.OnSceneLoaded([this](Engine::Scene&) {
         m_firstScene.Dispose();
         DebugTools::Install(Container(), m_debugOptions);
+        MessageBoardsDebug::Install(Container(), m_debugOptions);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/UIManager.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,7 +16,10 @@
 using Zarvo::Core::Enums::SubscriptionStage;
 
 bool RegisterUIPanel() {
-    return Reflect::Register<UIPanel>("UIPanel").Field("m_animators", &UIPanel::m_animators);
+    return Reflect::Register<UIPanel>("UIPanel")
+        .Field("m_animators", &UIPanel::m_animators)
+        .Inject("UIManager", &UIPanel::m_uiManager)
+        .Method("InvokeHidePanel", &UIPanel::InvokeHidePanel);
 }
 
 namespace {
@@ -74,6 +78,12 @@ void UIPanel::HidePanel(bool hideInstance) {
                    [hideInstance](UIPanelAnimator& a) { a.PlayHide(hideInstance); }, PanelState::Hide);
     m_subscribers.FreeSubscribers(SubscriptionStage::Show);
     m_stage = SubscriptionStage::Inactive;
+}
+
+UIManager* UIPanel::UiManager() const { return m_uiManager.Get(); }
+
+void UIPanel::InvokeHidePanel() {
+    if (UIManager* manager = m_uiManager.Get()) manager->HidePanel(m_panelId);
 }
 
 void UIPanel::StartAnimation(Condition condition, Delay delay, Action action, PanelState state) {

@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+class UIManager;
+
 namespace Engine {
 class Camera;
 }
@@ -52,6 +54,8 @@ public:
 
     ~UIPanel() override = 0;
 
+    // The manager that loaded the panel (injected).
+    UIManager* UiManager() const;
     // Set by the manager when it loads the panel.
     const std::string& PanelId() const { return m_panelId; }
     void SetPanelId(std::string panelId) { m_panelId = std::move(panelId); }
@@ -82,6 +86,8 @@ public:
     // The instant flag makes every animator play instantly.
     virtual void ShowPanel(bool showInstance);
     virtual void HidePanel(bool hideInstance);
+    // Asks the manager to hide this panel: for a close button.
+    void InvokeHidePanel();
 
     // Files the subscription under the current stage (or `key`).
     template <class TObservable, class TCallback>
@@ -109,6 +115,7 @@ private:
     void StartAnimation(Condition condition, Delay delay, Action action, PanelState state);
     void SetState(PanelState state);
 
+    Engine::Handle<UIManager> m_uiManager;
     std::string m_panelId;
     std::shared_ptr<UIPanelData> m_baseData;
     PanelState m_state = PanelState::Hide;

@@ -154,7 +154,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
         Engine::UI::Graphic* graphic;
     };
     std::vector<Item> items;
-    for (Engine::Scene* scene : Engine::Runtime::Current().LoadedScenes()) {
+    for (Engine::Scene* scene : Engine::Runtime::Current().ScenesWithPersistent()) {
         for (Engine::GameObject* root : scene->GetRootGameObjects()) {
             if (!root->ActiveInHierarchy()) continue;
             for (Engine::UI::Canvas* canvas : root->GetComponentsInChildren<Engine::UI::Canvas>()) {

@@ -41,7 +41,7 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Draws every active screen-space canvas of the loaded scenes of the current runtime into
+    // Draws every active screen-space canvas of the loaded and the kept scenes of the current runtime into
     // the renderer's current target, which is `viewWidth` x `viewHeight` (the engine's screen).
     // Lays the canvases out first, so fields animated this frame are drawn where they are.
     void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight);

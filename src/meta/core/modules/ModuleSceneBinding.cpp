@@ -1,5 +1,6 @@
 #include "meta/core/modules/ModuleSceneBinding.h"
 
+#include "meta/core/modules/DependedUiBase.h"
 #include "meta/core/modules/Module.h"
 #include "meta/core/modules/ModuleViewBase.h"
 #include "meta/core/modules/Registrator.h"
@@ -43,10 +44,11 @@ void BindBehaviour(DI::Container& container, Engine::StateMachineBehaviour& beha
     }
 }
 
-// Modules bind first, so views and UIs find the module of their container.
+// Modules bind first, then views, then UIs, so each finds what it depends on.
 int ClassOrder(const BaseModule& part) {
     if (dynamic_cast<const Module*>(&part) != nullptr) return 1;
     if (dynamic_cast<const ModuleViewBase*>(&part) != nullptr) return 2;
+    if (dynamic_cast<const DependedUiBase*>(&part) != nullptr) return 3;
     Engine::Debug::LogError("Unknown base type for {}", Reflect::CppName(typeid(part)));
     return std::numeric_limits<int>::max();
 }

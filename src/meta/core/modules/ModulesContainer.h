@@ -6,6 +6,7 @@
 // A module's name is its class name (BaseModule::TypeName); two registered at once under one
 // name are not supported (the later one takes the name).
 
+#include "meta/core/modules/DependedUiBase.h"
 #include "meta/core/modules/Module.h"
 #include "meta/core/modules/ModuleViewBase.h"
 #include "platform/engine/object/Object.h"
@@ -23,19 +24,23 @@ class Container;
 
 namespace Zarvo::Meta::Core::Modules {
 
-// One registered module and the view of its container (may be empty).
+// One registered module with the view and the UI of its container (either may be empty).
 class Container {
 public:
-    Container(Modules::Module* module, ModuleViewBase* view) : m_module(module), m_view(view) {}
+    Container(Modules::Module* module, ModuleViewBase* view, DependedUiBase* ui)
+        : m_module(module), m_view(view), m_ui(ui) {}
 
     Modules::Module* Module() const { return m_module.Get(); }
     void SetModule(Modules::Module* module) { m_module = module; }
     ModuleViewBase* View() const { return m_view.Get(); }
     void SetView(ModuleViewBase* view) { m_view = view; }
+    DependedUiBase* Ui() const { return m_ui.Get(); }
+    void SetUi(DependedUiBase* ui) { m_ui = ui; }
 
 private:
     Engine::Handle<Modules::Module> m_module;
     Engine::Handle<ModuleViewBase> m_view;
+    Engine::Handle<DependedUiBase> m_ui;
 };
 
 class ModulesContainer {

@@ -87,7 +87,8 @@ void ModulesController::AddModuleFromContainer(DI::Container& container) {
     }
     Module& module = *modules.front();
     ModuleViewBase* view = container.TryResolve<ModuleViewBase>().get();
-    m_modules.AddModuleFromContainer(container, Modules::Container(&module, view));
+    DependedUiBase* ui = container.TryResolve<DependedUiBase>().get();
+    m_modules.AddModuleFromContainer(container, Modules::Container(&module, view, ui));
     // Changes only: the value at registration is not news.
     m_subscribes[&module] = module.IsShowed().AsObservable().Skip(1).Subscribe([this, handle = Engine::Handle<Module>(&module)](bool shown) {
         if (Module* changed = handle.Get()) (shown ? m_moduleShow : m_moduleHide).Raise(*changed);

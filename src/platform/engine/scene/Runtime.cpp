@@ -264,6 +264,12 @@ std::vector<Scene*> Runtime::LoadedScenes() {
     return scenes;
 }
 
+std::vector<Scene*> Runtime::ScenesWithPersistent() {
+    std::vector<Scene*> scenes = LoadedScenes();
+    if (m_persistentScene != nullptr) scenes.push_back(m_persistentScene);
+    return scenes;
+}
+
 int Runtime::BuildIndexOf(const std::string& name) const {
     for (std::size_t i = 0; i < m_buildScenes.size(); ++i) {
         if (m_buildScenes[i] == name) return static_cast<int>(i);

@@ -124,6 +124,9 @@ public:
     bool SetActiveScene(Scene& scene);
     Scene* FindScene(const std::string& name);
     std::vector<Scene*> LoadedScenes();
+    // The loaded scenes, then the scene of the objects kept across loads (when there is one):
+    // what the UI lays out, draws and hits.
+    std::vector<Scene*> ScenesWithPersistent();
     const std::vector<std::string>& BuildScenes() const { return m_buildScenes; }
     // Queued; takes effect at the end of the current frame. False (with a logged error) for unknown scenes.
     // `beforeWake` runs for this load only, before the sceneLoading callbacks.

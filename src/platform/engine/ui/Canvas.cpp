@@ -81,7 +81,7 @@ void Canvas::UpdateLayout() {
 
 void Canvas::ForceUpdateCanvases() {
     if (!Runtime::HasCurrent()) return;
-    for (Scene* scene : Runtime::Current().LoadedScenes()) {
+    for (Scene* scene : Runtime::Current().ScenesWithPersistent()) {
         for (GameObject* root : scene->GetRootGameObjects()) {
             for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
                 if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->UpdateLayout();

@@ -44,7 +44,7 @@ public:
 
     // Drives the root rectangle (root screen-space canvases) and lays out the whole tree.
     void UpdateLayout();
-    // Every enabled root canvas in the loaded scenes, now.
+    // Every enabled root canvas in the loaded and the kept scenes, now.
     static void ForceUpdateCanvases();
 
     void Awake() override;

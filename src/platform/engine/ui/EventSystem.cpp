@@ -34,7 +34,7 @@ EventSystem* EventSystem::Current() {
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
     if (!Runtime::HasCurrent()) return;
-    for (Scene* scene : Runtime::Current().LoadedScenes()) {
+    for (Scene* scene : Runtime::Current().ScenesWithPersistent()) {
         for (GameObject* root : scene->GetRootGameObjects()) {
             for (const GraphicRaycaster* raycaster : root->GetComponentsInChildren<GraphicRaycaster>()) {
                 raycaster->Raycast(eventData, results);

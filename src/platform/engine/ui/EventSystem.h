@@ -23,7 +23,7 @@ class EventSystem : public Component {
 public:
     static EventSystem* Current();  // null when none is enabled
 
-    // Every hit of every enabled raycaster in the loaded scenes, front-most first.
+    // Every hit of every enabled raycaster in the loaded and the kept scenes, front-most first.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     // A raycast target lies under the pointer's position now.
     bool IsPointerOverGameObject() const;

@@ -38,7 +38,7 @@ std::vector<int> DrawPathOf(const GameObject& object) {
         const auto roots = scene->GetRootGameObjects();
         path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), g) - roots.begin()));
         if (Runtime::HasCurrent()) {
-            const auto scenes = Runtime::Current().LoadedScenes();
+            const auto scenes = Runtime::Current().ScenesWithPersistent();
             path.push_back(static_cast<int>(std::find(scenes.begin(), scenes.end(), scene) - scenes.begin()));
         }
     }

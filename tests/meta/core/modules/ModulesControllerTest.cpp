@@ -18,6 +18,7 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "shell/CompositionRoot.h"
+#include "shell/ComposedRun.h"
 #include "shell/LoaderConfigs.h"
 
 #include <gmock/gmock.h>
@@ -92,18 +93,8 @@ protected:
             "m_mainModuleConfig": {"guid": ")" + kShopConfig + R"("},
             "m_configs": [{"guid": ")" + kShopConfig + R"("}, {"guid": ")" + kBagConfig + R"("}]}})");
 
-        Engine::RuntimeOptions options;
-        options.assetsDir = m_assets.Root();
-        options.buildScenes = {"Shop"};
-        m_runtime = std::make_unique<Engine::Runtime>(options);
-        m_runtime->SetSceneSource(Engine::ContentLoader::SceneSourceFor(m_assets.Root()));
-        std::vector<std::string> problems;
-        m_loader = std::make_unique<Assets::AddressableLoader>(m_assets.Root(), Assets::Catalog::Read(m_assets.Root(), problems));
-        ASSERT_THAT(problems, testing::IsEmpty());
-        m_root = std::make_unique<Zarvo::Shell::CompositionRoot>(*m_runtime, m_loader.get());
-        if (installer) m_root->AddInstaller(installer);
-        m_root->Install();
-        m_controller = m_root->Container().Resolve<ModulesController>();
+        m_run.Start(m_assets.Root(), {"Shop"}, installer);
+        m_controller = m_run.root->Container().Resolve<ModulesController>();
         ASSERT_NE(m_controller, nullptr);
         m_subscriptions.push_back(m_controller->ModuleAddedEvent().Add([this](Module& m) { Note("added", m); }));
         m_subscriptions.push_back(m_controller->ModuleRemoveEvent().Add([this](Module& m) { Note("removed", m); }));
@@ -113,9 +104,7 @@ protected:
     void TearDown() override {
         m_subscriptions.clear();
         m_controller.reset();
-        m_root.reset();
-        m_loader.reset();
-        m_runtime.reset();
+        m_run.Reset();
     }
 
     void Note(const std::string& what, Module& module) { m_events.push_back(what + " " + module.TypeName()); }
@@ -124,7 +113,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int frameLimit = 2000) {
         for (int i = 0; i < frameLimit && !done(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            m_runtime->Frame();
+            m_run.runtime->Frame();
         }
         return done();
     }
@@ -134,9 +123,7 @@ protected:
     }
 
     AssetsTest::TempAssets m_assets;
-    std::unique_ptr<Engine::Runtime> m_runtime;
-    std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<Zarvo::Shell::CompositionRoot> m_root;
+    ComposedRun m_run;
     std::shared_ptr<ModulesController> m_controller;
     std::vector<Rx::Subscription> m_subscriptions;
     std::vector<std::string> m_events;
@@ -153,11 +140,11 @@ TEST_F(ModulesTest, TheDefaultServicesComeWrappedInTheirProxies) {
     Boot();
     using Zarvo::Meta::Modules::Ads::ZarvoAdsProxy;
     using Zarvo::Meta::Modules::Analytics::ZarvoAnalyticsProxy;
-    auto ads = std::dynamic_pointer_cast<ZarvoAdsProxy>(m_root->Container().Resolve<Zarvo::Core::Ads::IAds>());
+    auto ads = std::dynamic_pointer_cast<ZarvoAdsProxy>(m_run.root->Container().Resolve<Zarvo::Core::Ads::IAds>());
     ASSERT_NE(ads, nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Modules::Core::Scripts::ZarvoAdsSimulator>(ads->Ads), nullptr);
     auto analytics =
-        std::dynamic_pointer_cast<ZarvoAnalyticsProxy>(m_root->Container().Resolve<Zarvo::Core::Analytics::IAnalytics>());
+        std::dynamic_pointer_cast<ZarvoAnalyticsProxy>(m_run.root->Container().Resolve<Zarvo::Core::Analytics::IAnalytics>());
     ASSERT_NE(analytics, nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Modules::Core::Scripts::ZarvoAnalitycsDummy>(analytics->Analytics()), nullptr);
     EXPECT_EQ(ads->Analytics, analytics);  // the ads proxy reports through the wrapped analytics
@@ -167,7 +154,7 @@ TEST_F(ModulesTest, ALaterInstallersRebindingWinsAndIsWrappedToo) {
     auto network = std::make_shared<NetworkAdsInstaller>();
     Boot("\"UnloadOnHide\"", "\"UnloadOnHide\"", true, network);
     auto ads = std::dynamic_pointer_cast<Zarvo::Meta::Modules::Ads::ZarvoAdsProxy>(
-        m_root->Container().Resolve<Zarvo::Core::Ads::IAds>());
+        m_run.root->Container().Resolve<Zarvo::Core::Ads::IAds>());
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->Ads, network->m_ads);
 }
@@ -186,7 +173,7 @@ TEST_F(ModulesTest, ASceneModuleShowsAtTheEndOfTheFrameItLoadedAndAgainInTheSame
     // Not unloaded on hide: it stays registered and shows again at once.
     m_controller->HideModule("ShopModule");
     EXPECT_EQ(m_controller->Container().GetActiveModule(), nullptr);
-    m_runtime->Frame();
+    m_run.runtime->Frame();
     ASSERT_TRUE(m_controller->TryShowModule("ShopModule", nullptr));
     EXPECT_TRUE(Shows("ShopModule"));
     EXPECT_THAT(m_events, ElementsAre("added ShopModule", "shown ShopModule", "hidden ShopModule", "shown ShopModule"));
@@ -198,7 +185,7 @@ TEST_F(ModulesTest, ASceneModuleUnloadedOnHideLeavesTheRegistry) {
     ASSERT_TRUE(RunUntil([&] { return Shows("ShopModule"); }));
     m_controller->HideModule("ShopModule");
     ASSERT_TRUE(RunUntil([&] { return m_controller->Container().ModuleContainersCount() == 0; }, 10));
-    EXPECT_EQ(m_runtime->FindScene("Shop"), nullptr);
+    EXPECT_EQ(m_run.runtime->FindScene("Shop"), nullptr);
     EXPECT_THAT(m_events, ElementsAre("added ShopModule", "shown ShopModule", "hidden ShopModule", "removed ShopModule"));
 }
 
@@ -206,7 +193,7 @@ TEST_F(ModulesTest, ATemplateModuleLoadsOnlyItsTemplateAndItsCopyIsDestroyedByAH
     Boot();
     ASSERT_TRUE(m_controller->TryShowModule("BagModule", nullptr));
     ASSERT_TRUE(RunUntil([&] { return Shows("BagModule"); }));
-    EXPECT_EQ(m_runtime->FindScene("Shop"), nullptr);  // its scenes are not loaded
+    EXPECT_EQ(m_run.runtime->FindScene("Shop"), nullptr);  // its scenes are not loaded
     Module* bag = m_controller->Container().GetModule("BagModule");
     ASSERT_NE(bag->Context(), nullptr);
     m_controller->HideModule(*bag);
@@ -219,7 +206,7 @@ TEST_F(ModulesTest, ATemplateThatDoesNotLoadCompletesItsCommandWithFalse) {
     m_assets.Write("prefabs/Bag.json", "{ \"schema\": 1, \"kind\": \"prefab\", \"root\": ");
     auto* config = m_controller->Loader().GetLoadModuleConfig("BagModule");
     ASSERT_NE(config, nullptr);
-    auto command = m_root->Container().Resolve<Zarvo::Core::Commands::custom::LoadModulePrefabCommand::Factory>()->Create(
+    auto command = m_run.root->Container().Resolve<Zarvo::Core::Commands::custom::LoadModulePrefabCommand::Factory>()->Create(
         config->ModuleRef());
     std::optional<bool> result;
     Zarvo::Core::Commands::AddCompletedHandler(*command, [&result](Zarvo::Core::Commands::ICommand&, bool r) { result = r; });

@@ -8,13 +8,13 @@
 #include "gameplay/Player.h"
 #include "gameplay/standins/GameStateStandIn.h"
 #include "gameplay/standins/LevelDriver.h"
-#include "gameplay/standins/User.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Text.h"
+#include "storage/DataModelFixture.h"
 
 #include <cctype>
 #include <set>
@@ -292,16 +292,18 @@ TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
     Engine::RuntimeOptions options;
     options.dataDir = data.Path();
     Engine::Runtime runtime(options);
-    auto user = std::make_shared<User>(4);
+    auto models = StorageTesting::DataModels::With<>();
+    auto user = models->LoadedUser();
+    auto& index = user->Data().CurrentLevelIndex;
+    index.SetValue(4);
     GameStateStandIn state(user);
     std::vector<std::string> heard;
     Rx::Subscription complete = state.OnLevelCompleteEvent().Add([&] {
-        heard.push_back("complete at " + std::to_string(user->CurrentLevelIndex.Value()));
+        heard.push_back("complete at " + std::to_string(index.Value()));
     });
     Rx::Subscription end = state.OnLevelEndEvent().Add([&](bool isWin) {
-        heard.push_back("end at " + std::to_string(user->CurrentLevelIndex.Value()) + " saved " +
-                        std::to_string(Engine::PlayerPrefs::GetInt(User::kCurrentLevelIndexKey, -1)) +
-                        (isWin ? " won" : " lost"));
+        heard.push_back("end at " + std::to_string(index.Value()) + " saved " +
+                        StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"].dump() + (isWin ? " won" : " lost"));
     });
     state.OnLevelComplete();
     EXPECT_EQ(heard, (std::vector<std::string>{"complete at 4", "end at 5 saved 5 won"}));
@@ -313,11 +315,13 @@ TEST(StandInTest, TheAdvancedLevelIndexStopsAtTheTopAndNeverGoesNegative) {
     Engine::RuntimeOptions options;
     options.dataDir = data.Path();
     Engine::Runtime runtime(options);
+    auto models = StorageTesting::DataModels::With<>();
+    auto user = models->LoadedUser();
     constexpr int kMax = std::numeric_limits<int>::max();
     for (const auto& [stored, next] : std::vector<std::pair<int, int>>{{kMax, kMax}, {-5, 1}, {7, 8}}) {
-        auto user = std::make_shared<User>(stored);
+        user->Data().CurrentLevelIndex.SetValue(stored);
         GameStateStandIn(user).OnLevelComplete();
-        EXPECT_EQ(Engine::PlayerPrefs::GetInt(User::kCurrentLevelIndexKey, -1), next) << stored;
+        EXPECT_EQ(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"], next) << stored;
     }
 }
 

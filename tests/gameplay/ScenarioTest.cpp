@@ -9,6 +9,7 @@
 #include "gameplay/standins/GameStateStandIn.h"
 #include "gameplay/standins/LevelDriver.h"
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/data/PreferenceStore.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Time.h"
@@ -223,6 +224,31 @@ TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 10);
     EXPECT_EQ(TextsOf(trace, "MainMenu/Coins/CoinsText"), (std::vector<std::string>{"10"}));
     EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 2"}));
+}
+
+// A store written before the user's record held the level index: the index moves into the
+// user once, and the level scene's coins stay where they were.
+TEST(ScenarioTest, AStoreOfTheEarlierGameCarriesItsLevelIndexIntoTheUserAndKeepsItsCoins) {
+    DataDir data;
+    {
+        std::string error;
+        auto store = Engine::PreferenceStore::Open(data.Path(), error);
+        ASSERT_NE(store, nullptr) << error;
+        store->SetInts({{"CoinsCnt", 60}, {"CoinsPaidLevel", 2}, {"CurrentLevelIndex", 3}});
+    }
+    for (int launch = 0; launch < 2; ++launch) {
+        TraceLog trace;
+        GameOptions options{data.Path()};
+        options.input = std::make_shared<Autoplay>();
+        HeadlessGame game(options);
+        game.RunFrames(1);
+        const std::string level = "Level " + std::to_string(4 + launch);
+        EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{level})) << launch;
+        EXPECT_FALSE(Engine::PlayerPrefs::HasKey("CurrentLevelIndex")) << launch;
+        ASSERT_TRUE(game.PlayLevels(1)) << launch;
+        EXPECT_EQ(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"], 4 + launch) << launch;
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), launch == 0 ? 100 : 150) << launch;
+    }
 }
 
 // The end screen pays before the level index is saved on continue: a quit there replays the

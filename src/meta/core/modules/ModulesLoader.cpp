@@ -39,8 +39,10 @@ std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetWaitersLo
 
 std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetModulesLoader(bool onStart) {
     auto sequence = m_macroCommandsFactory->Create(MacroCommandType::Sequence);
-    for (auto& model : m_container->ResolveAll<Model::DataModel<>>()) {
-        if (auto load = model ? m_loadDataCommandFactory->Create(std::move(model)) : nullptr) sequence->Add(std::move(load));
+    if (m_container && m_loadDataCommandFactory) {  // both logged by the injection when missing
+        for (auto& model : m_container->ResolveAll<Model::DataModel<>>()) {
+            if (auto load = m_loadDataCommandFactory->Create(std::move(model))) sequence->Add(std::move(load));
+        }
     }
     if (const LoaderConfigs* configs = m_loaderConfigs.Get()) {
         for (const auto& config : configs->Configs()) {

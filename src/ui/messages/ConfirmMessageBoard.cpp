@@ -30,11 +30,11 @@ void ConfirmMessageBoard::UpdatePanel(std::shared_ptr<UIPanelData> data) {
     ShowData();
 }
 
-void ConfirmMessageBoard::OnClick() { Press(Shown().Button()); }
+void ConfirmMessageBoard::OnClick() { Press(DataOrDefaults().Button()); }
 
 void ConfirmMessageBoard::ShowData() {
-    SetText(m_message.Get(), Shown().Message());
-    SetText(m_buttonName.Get(), Shown().Button().Caption(m_buttonDefaultName));
+    SetText(m_message.Get(), DataOrDefaults().Message());
+    SetText(m_buttonName.Get(), DataOrDefaults().Button().Caption(m_buttonDefaultName));
 }
 
 }  // namespace Zarvo::Meta::Core::UI

@@ -27,18 +27,18 @@ void DialogueMessageBoard::Awake() {
 
 void DialogueMessageBoard::Initialize(std::shared_ptr<UIPanelData> data) {
     UIMessageBoard::Initialize(std::move(data));
-    SetText(m_message.Get(), Shown().Message());
-    SetText(m_confirmButtonName.Get(), Shown().ConfirmButton().Caption(m_confirmButtonDefaultName));
-    SetText(m_declineButtonName.Get(), Shown().DeclineButton().Caption(m_declineButtonDefaultName));
+    SetText(m_message.Get(), DataOrDefaults().Message());
+    SetText(m_confirmButtonName.Get(), DataOrDefaults().ConfirmButton().Caption(m_confirmButtonDefaultName));
+    SetText(m_declineButtonName.Get(), DataOrDefaults().DeclineButton().Caption(m_declineButtonDefaultName));
 }
 
 void DialogueMessageBoard::UpdatePanel(std::shared_ptr<UIPanelData> data) {
     UIMessageBoard::UpdatePanel(std::move(data));
-    SetText(m_message.Get(), Shown().Message());
+    SetText(m_message.Get(), DataOrDefaults().Message());
 }
 
-void DialogueMessageBoard::OnConfirmButtonClick() { Press(Shown().ConfirmButton()); }
+void DialogueMessageBoard::OnConfirmButtonClick() { Press(DataOrDefaults().ConfirmButton()); }
 
-void DialogueMessageBoard::OnDeclineButtonClick() { Press(Shown().DeclineButton()); }
+void DialogueMessageBoard::OnDeclineButtonClick() { Press(DataOrDefaults().DeclineButton()); }
 
 }  // namespace Zarvo::Meta::Core::UI

@@ -22,7 +22,7 @@ constexpr double kTimeSlack = 1e-5;
 
 void NotificationMessageBoard::Initialize(std::shared_ptr<UIPanelData> data) {
     UIMessageBoard::Initialize(std::move(data));
-    SetText(m_message.Get(), Shown().Message());
+    SetText(m_message.Get(), DataOrDefaults().Message());
     const Engine::RoutineHandle started = StartRoutine(LifeTimeCoroutine());
     // A lifetime that ended inside the call is not remembered.
     if (m_lifeTimeRunning) m_lifeTimeCoroutine = started;
@@ -30,7 +30,7 @@ void NotificationMessageBoard::Initialize(std::shared_ptr<UIPanelData> data) {
 
 void NotificationMessageBoard::UpdatePanel(std::shared_ptr<UIPanelData> data) {
     UIMessageBoard::UpdatePanel(std::move(data));
-    SetText(m_message.Get(), Shown().Message());
+    SetText(m_message.Get(), DataOrDefaults().Message());
     m_currentTime = 0.0;
 }
 
@@ -46,7 +46,7 @@ Engine::Routine NotificationMessageBoard::LifeTimeCoroutine() {
     m_lifeTimeCoroutine = Engine::RoutineHandle();
     m_lifeTimeRunning = true;
     m_currentTime = 0.0;
-    while (m_currentTime + kTimeSlack < Shown().LifeTime()) {
+    while (m_currentTime + kTimeSlack < DataOrDefaults().LifeTime()) {
         m_currentTime += Engine::Time::DeltaTime();
         co_await Engine::NextFrame{};
     }

@@ -40,7 +40,7 @@ public:
 
 protected:
     // Data, or the defaults when there is none.
-    const T& Shown() const {
+    const T& DataOrDefaults() const {
         static const T defaults;
         return m_data ? *m_data : defaults;
     }

@@ -76,6 +76,10 @@ void UIPanel::HidePanel(bool hideInstance) {
     m_stage = SubscriptionStage::Inactive;
 }
 
+void UIPanel::InvokeHidePanel() {
+    if (m_hideRequest) m_hideRequest(m_panelId);
+}
+
 void UIPanel::StartAnimation(Condition condition, Delay delay, Action action, PanelState state) {
     Engine::RoutineHandle started =
         StartRoutine(AnimationCoroutine(std::move(condition), std::move(delay), std::move(action), state));

@@ -62,6 +62,10 @@ public:
     void SetCanvasScaler(Engine::UI::CanvasScaler* canvasScaler);
     Engine::Camera* UiCamera() const;
     void SetUiCamera(Engine::Camera* camera);
+    // How the panel asks the manager that loaded it to hide it: the manager's HidePanel of
+    // the panel id. Set by the manager when it loads the panel.
+    using HideRequest = std::function<void(const std::string& panelId)>;
+    void SetHideRequest(HideRequest request) { m_hideRequest = std::move(request); }
 
     // The data of the last Initialize or UpdatePanel; empty after DeInitialize.
     const std::shared_ptr<UIPanelData>& BaseData() const { return m_baseData; }
@@ -82,6 +86,9 @@ public:
     // The instant flag makes every animator play instantly.
     virtual void ShowPanel(bool showInstance);
     virtual void HidePanel(bool hideInstance);
+    // Asks the manager to hide this panel; meant for a close button. Without a manager,
+    // nothing happens.
+    void InvokeHidePanel();
 
     // Files the subscription under the current stage (or `key`).
     template <class TObservable, class TCallback>
@@ -118,4 +125,5 @@ private:
     Zarvo::Core::Enums::SubscriptionStage m_stage = Zarvo::Core::Enums::SubscriptionStage::None;
     Zarvo::Core::Utils::SubscribersContainer m_subscribers;
     Engine::RoutineHandle m_animationCoroutine;
+    HideRequest m_hideRequest;
 };

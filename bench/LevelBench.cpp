@@ -7,9 +7,9 @@
 // number of times rather than until a minimum time. "game_s_per_wall_s" is game time over
 // wall time; the goal is 2000 or more.
 #include "gameplay/Autoplay.h"
+#include "gameplay/PrefsKeys.h"
 #include "gameplay/standins/GameBoot.h"
 #include "gameplay/standins/GameStateStandIn.h"
-#include "gameplay/standins/User.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"
@@ -56,8 +56,8 @@ public:
         Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
         for (const std::string& p : problems) m_error += p + "\n";
         m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
-        // Read by the composition's user.
-        Engine::PlayerPrefs::SetInt(User::kCurrentLevelIndexKey, levelIndex);
+        // The level index as the game stored it before the user's record, carried into the user.
+        Engine::PlayerPrefs::SetInt(PrefsKeys::CurrentLevelIndex, levelIndex);
         m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get());
         m_runtime.SetInputBackend(std::make_shared<Autoplay>());
         if (auto state = m_boot->GameState()) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Kills headless autoplay with SIGKILL at random moments, again and again on one player data
 # folder, and checks after each kill that the preference store is whole and consistent:
-# it passes an integrity check, no stored value went back or vanished, every level up to
-# "CoinsPaidLevel" was paid once (10 x the level number the player sees), a write the run
-# had got past is in the store, and the next launch starts at the stored level.
+# it passes an integrity check, the user's record is whole JSON and was never found
+# unreadable, no stored value went back or vanished, every level up to "CoinsPaidLevel" was
+# paid once (10 x the level number the player sees), a write the run had got past is in the
+# store, and the next launch starts at the stored level (the user's "CurrentLevelIndex").
 #
 #   scripts/kill-autoplay.sh [KILLS [BUILD_DIR [SEED]]]    (defaults: 200, build/dev, 1)
 #
@@ -20,6 +21,7 @@ build=${2:-build/dev}
 seed=${3:-1}
 levels=6  # per run, so kills land between levels as well
 game="$build/app/sandart"
+userKey=Zarvo.Meta.Core.Model.User.User  # the user's record, a JSON text with the level index
 
 if ! [[ "$kills" =~ ^[0-9]+$ && "$seed" =~ ^[0-9]+$ ]] || [ "$kills" -lt 1 ]; then
   echo "usage: $0 [KILLS [BUILD_DIR [SEED]]]" >&2
@@ -43,7 +45,8 @@ fail() { failures+=("kill $kill (seed $runSeed, $how): $*"); }
 
 # Reads the store as the last kill left it, from a copy so the game later recovers the
 # original itself. Sets storeState (ok, missing or the check's verdict) and the
-# store_<key> variables (empty when the key is absent).
+# store_<key> variables (empty when the key is absent); store_CurrentLevelIndex is the level
+# index inside the user's record, which must be whole JSON and never be found unreadable.
 readStore() {
   store_CoinsCnt="" store_CoinsPaidLevel="" store_CurrentLevelIndex=""
   local copy="$work/copy" f
@@ -66,8 +69,15 @@ readStore() {
     fi
     printf -v "store_$key" '%s' "$value"
   done < <(sqlite3 -batch "$copy/prefs.db" \
-    "SELECT key, value, typeof(value) FROM prefs
-     WHERE key IN ('CoinsCnt', 'CoinsPaidLevel', 'CurrentLevelIndex');" 2>&1)
+    "SELECT key, value, typeof(value) FROM prefs WHERE key IN ('CoinsCnt', 'CoinsPaidLevel')
+     UNION ALL
+     SELECT 'CurrentLevelIndex', json_extract(value, '$.CurrentLevelIndex.Value'),
+            typeof(json_extract(value, '$.CurrentLevelIndex.Value'))
+     FROM prefs WHERE key = '$userKey' AND json_valid(value);" 2>&1)
+  local unreadable
+  unreadable=$(sqlite3 -batch "$copy/prefs.db" \
+    "SELECT key FROM prefs WHERE (key = '$userKey' AND NOT json_valid(value)) OR key = '$userKey.damaged';" 2>&1)
+  [ -z "$unreadable" ] || storeState="the user's record is unreadable ($unreadable)"
 }
 
 # Checks the store after a run against the values before it ($before_*) and what

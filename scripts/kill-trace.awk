@@ -7,7 +7,9 @@
 #   first_level N       levelIndex of the first level_created, when there is one
 #   error LINE          the first log event of level error
 #   done KEY VALUE      the last write of KEY that the game had moved past: a pref_set
-#                       followed by an event of another type, so the store call had returned
+#                       followed by an event of another type, so the store call had returned.
+#                       A write of the user's record counts as one of "CurrentLevelIndex",
+#                       with the level index the record holds
 #   pending KEY VALUE   a write of KEY after the last such event: its call may not have
 #                       returned when the run was killed (several keys set in one commit
 #                       trace each key before the commit)
@@ -18,12 +20,21 @@ function field(name,    pattern, value) {
     gsub(/"/, "", value)
     return value
 }
+# The level index inside the user's record, a JSON text within the trace line:
+# ...\"CurrentLevelIndex\": {\n    \"Value\": 5,...
+function userLevel(    value) {
+    if (!match($0, /CurrentLevelIndex\\": \{\\n *\\"Value\\": -?[0-9]+/)) return "unreadable"
+    value = substr($0, RSTART, RLENGTH)
+    sub(/.*: /, "", value)
+    return value
+}
 BEGIN { phase = "launch"; last = "none" }
 {
     type = field("type")
     last = type
     if (type == "pref_set") {
-        pending[field("key")] = field("value")
+        if (field("key") == "Zarvo.Meta.Core.Model.User.User") pending["CurrentLevelIndex"] = userLevel()
+        else pending[field("key")] = field("value")
         next
     }
     for (key in pending) { done[key] = pending[key]; delete pending[key] }

@@ -3,7 +3,7 @@
 #include "core/utils/SaturatingMath.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PrefsKeys.h"
-#include "gameplay/standins/User.h"
+#include "meta/core/model/user/User.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/data/Debug.h"
@@ -90,7 +90,7 @@ void CustomUIManager::Init() {
     SetActive(m_objMM, true);
     SetScreen(Screen::Start);
 
-    m_curLvl = m_user ? m_user->CurrentLevelIndex.Value() : 1;
+    m_curLvl = m_user ? m_user->Data().CurrentLevelIndex.Value() : 1;
     if (m_curLvl < 0) {
         // An edited store: the HUD never shows "Level -4" nor pays negative coins.
         static bool warned = false;

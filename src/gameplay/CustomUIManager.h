@@ -20,13 +20,15 @@ class Slider;
 class Text;
 }  // namespace Engine::UI
 
+namespace Zarvo::Meta::Core::Model::User {
 class User;
+}
 
 class CustomUIManager : public Engine::Component {
 public:
     inline static Engine::Handle<CustomUIManager> instance;
 
-    std::shared_ptr<User> m_user;  // from the container; may be absent
+    std::shared_ptr<Zarvo::Meta::Core::Model::User::User> m_user;  // from the container; may be absent
 
     // Authored in the scene.
     Engine::Handle<Engine::GameObject> m_objMM;

@@ -5,7 +5,7 @@
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
-#include "gameplay/standins/User.h"
+#include "meta/core/model/user/User.h"
 #include "meta/game_core/IGameState.h"
 #include "meta/game_core/ILevelResult.h"
 #include "platform/engine/graphics/Material.h"

@@ -23,14 +23,16 @@ class IAds;
 
 class IGameState;
 class ILevelResult;
+namespace Zarvo::Meta::Core::Model::User {
 class User;
+}
 
 class GameManager : public Engine::Component {
 public:
     inline static Engine::Handle<GameManager> instance;
 
     // Services, filled by the container.
-    std::shared_ptr<User> m_user;
+    std::shared_ptr<Zarvo::Meta::Core::Model::User::User> m_user;
     std::shared_ptr<ILevelResult> m_levelResult;
     std::shared_ptr<Zarvo::Core::Ads::IAds> m_ads;
     std::shared_ptr<Zarvo::Core::Analytics::IAnalytics> m_analytics;

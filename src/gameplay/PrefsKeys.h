@@ -9,4 +9,7 @@ struct PrefsKeys {
     // The 0-based index of the last level whose end-screen coins were credited; stored in the
     // same commit as "CoinsCnt", so a level quit or killed on its end screen is paid once.
     static constexpr std::string_view CoinsPaidLevel = "CoinsPaidLevel";
+    // Where the game kept the level index before the user's record held it: read once into
+    // the user when the game scene loads, then deleted (LevelSceneModule).
+    static constexpr std::string_view CurrentLevelIndex = "CurrentLevelIndex";
 };

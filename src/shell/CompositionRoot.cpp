@@ -64,9 +64,11 @@ void CompositionRoot::StartModules(std::function<void(bool)> done) {
     }
     auto modules = controller->GetModulesLoader(true);
     Zarvo::Core::Commands::AddCompletedHandler(
-        *modules, [controller, done = std::move(done)](Zarvo::Core::Commands::ICommand&, bool loaded) {
+        *modules, [controller, done = std::move(done)](Zarvo::Core::Commands::ICommand&, bool) {
+            // A failed step has logged why and skipped the steps after it; the main module is
+            // then loaded on demand.
             LoadingModuleConfig* main = controller->MainModuleConfig();
-            const bool shown = loaded && main != nullptr && controller->TryShowModule(*main, nullptr);
+            const bool shown = main != nullptr && controller->TryShowModule(*main, nullptr);
             if (!shown) Engine::Debug::LogError("The main module could not be shown");
             if (done) done(shown);
         });

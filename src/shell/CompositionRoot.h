@@ -55,9 +55,10 @@ public:
     DI::SceneLoader& Scenes() { return m_scenes; }
     Engine::DebugOptions& DebugOptions() { return m_debugOptions; }
 
-    // The boot's module steps: every module marked to load on start, then the main module
-    // shown. Asynchronous: scenes load at the end of a frame; `done` hears whether the main
-    // module could be shown.
+    // The boot's module steps: every data model, every module marked to load on start, then
+    // the main module shown, even when a step before failed (it is then loaded on demand).
+    // Asynchronous: scenes load at the end of a frame; `done` hears whether the main module
+    // could be shown.
     void StartModules(std::function<void(bool shown)> done = {});
 
 private:

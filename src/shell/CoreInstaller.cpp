@@ -7,6 +7,7 @@
 #include "platform/di/Container.h"
 #include "platform/di/Context.h"
 #include "platform/di/SignalBus.h"
+#include "storage/Storage.h"
 
 namespace Zarvo::Core {
 
@@ -21,6 +22,7 @@ void CoreInstaller::InstallBindings(DI::Container& container) {
     using namespace Modules::Core::Scripts;
     DI::SignalBusInstaller::Install(container);
     container.Bind<ZarvoAdsSimulationConfig>().FromInstance(std::make_shared<ZarvoAdsSimulationConfig>());
+    container.Bind<Zarvo::Storage::IStorage>().To<Zarvo::Storage::Storage>().AsSingle();
     container.BindFactory<Commands::custom::ActionCommand::Factory>();
     container.Bind<Ads::IAds>().To<ZarvoAdsSimulator>().AsCached();
     container.Bind<Analytics::IAnalytics>().To<ZarvoAnalitycsDummy>().AsCached();

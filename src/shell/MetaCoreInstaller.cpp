@@ -7,10 +7,14 @@
 #include "core/commands/ParallelCommand.h"
 #include "core/commands/SequenceCommand.h"
 #include "core/commands/custom/LoadAssetsCommand.h"
+#include "core/commands/custom/LoadDataCommand.h"
 #include "core/commands/custom/LoadModulePrefabCommand.h"
 #include "core/commands/custom/LoadModuleSceneCommand.h"
 #include "core/commands/custom/LoadSceneCommand.h"
+#include "core/commands/custom/SaveDataCommand.h"
 #include "meta/core/loaders/LoadModuleByConfigCommand.h"
+#include "meta/core/model/user/User.h"
+#include "meta/core/modules/ScriptableModuleInstaller.h"
 #include "meta/core/ui/elements/CoinsAwaiter.h"
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
@@ -23,6 +27,9 @@ void MetaCoreInstaller::InstallBindings(DI::Container& container) {
     container.BindFactory<MacroCommandsFactory>().FromFactory<CustomMacroCommandsFactory>();
     container.BindFactory<SequenceCommand::Factory>();
     container.BindFactory<ParallelCommand::Factory>();
+    Modules::ScriptableModuleInstaller::BindData<Model::User::User>(container);
+    container.BindFactory<custom::LoadDataCommand::Factory>();
+    container.BindFactory<custom::SaveDataCommand::Factory>();
     container.BindFactory<custom::LoadSceneCommand::Factory>();
     container.BindFactory<custom::LoadModuleSceneCommand::Factory>();
     container.BindFactory<custom::LoadModulePrefabCommand::Factory>();

@@ -30,8 +30,7 @@ public:
 
 private:
     std::shared_ptr<T> Convert(const std::shared_ptr<UIPanelData>& data) const {
-        if (!Zarvo::Core::Utils::IsEmptyOr<T>(data, Reflect::ShortName(typeid(*this)), "panel data")) return nullptr;
-        return std::dynamic_pointer_cast<T>(data);
+        return Zarvo::Core::Utils::CastOrEmpty<T>(data, Reflect::ShortName(typeid(*this)), "panel data");
     }
 
     std::shared_ptr<T> m_data;

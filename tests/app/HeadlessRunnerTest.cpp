@@ -26,7 +26,8 @@ TEST(HeadlessRunner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     std::filesystem::remove_all(kDir);
     std::filesystem::create_directories(kDir);
     const std::filesystem::path document = kDir / "remote.json";
-    std::ofstream(document) << R"({"interstitial_timeout": 45, "levels_config_list": []})";
+    std::ofstream(document)
+        << R"({"interstitial_timeout": 45, "levels_config_list": [{"level_id": "Level2", "sublevel_ids": ["Level2"]}]})";
     App::RunOptions options;
     options.headless = true;
     options.frames = 2;
@@ -46,9 +47,11 @@ TEST(HeadlessRunner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     const auto scene = std::find(types.begin(), types.end(), "scene_loaded");
     ASSERT_NE(scene, types.end());
     EXPECT_LT(std::find(types.begin(), types.end(), "remote_config"), scene);
-    // No config of the game has remote fields yet: every key is reported unused.
-    EXPECT_EQ(applied[0]["configs"], nlohmann::json::array());
-    EXPECT_EQ(applied[0]["unused"], (nlohmann::json{"interstitial_timeout", "levels_config_list"}));
+    // The level order, a service of the level scene module, takes its list; no config of the
+    // game has the ad time-out yet.
+    EXPECT_EQ(applied[0]["configs"],
+              nlohmann::json::parse(R"([{"config": "LevelsConfig", "keys": ["levels_config_list"], "type": "LevelsConfig"}])"));
+    EXPECT_EQ(applied[0]["unused"], (nlohmann::json{"interstitial_timeout"}));
     EXPECT_FALSE(std::filesystem::exists(kDir / "data" / "remote_config.json"));  // a file is not kept
 }
 

@@ -32,7 +32,7 @@ TEST(Hud, FirstLaunchHidesTheCoinsAndTheFirstLevelCreditsTen) {
     EXPECT_TRUE(LevelScene::Active("EndScreen"));
 
     // The next level shows the count but leaves the group as it was.
-    scene.m_user->CurrentLevelIndex.SetValue(1);
+    scene.m_user->Data().CurrentLevelIndex.SetValue(1);
     scene.m_hud->Init();
     EXPECT_EQ(LevelScene::Text("TextCoins")->GetText(), "10");
     EXPECT_FALSE(LevelScene::Active("Coins"));
@@ -65,7 +65,7 @@ TEST(Hud, EditedOrHugeStoredNumbersNeitherWrapNorGoNegative) {
     for (const Case& c : cases) {
         LevelScene scene;
         Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsCnt, c.storedCoins);
-        scene.m_user->CurrentLevelIndex.SetValue(c.levelIndex);
+        scene.m_user->Data().CurrentLevelIndex.SetValue(c.levelIndex);
         scene.m_runtime.Frame();
         EXPECT_EQ(LevelScene::Text("TextLevel")->GetText(), c.levelText) << c.levelIndex;
         scene.m_hud->EnableEndScreen();

@@ -9,12 +9,11 @@
 #include "platform/engine/data/Trace.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
+#include "storage/DataModelFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -168,26 +167,7 @@ private:
     Engine::Trace::Listener m_previous;
 };
 
-// A fresh data folder, so the preference store starts empty; removed afterwards.
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::random_device device;
-        m_path = std::filesystem::temp_directory_path() / ("sandart-gameplay-" + std::to_string(device()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDataDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using StorageTesting::TempDataDir;
 
 inline Engine::RuntimeOptions Options(const TempDataDir& data) {
     Engine::RuntimeOptions options;

@@ -83,7 +83,7 @@ TEST(LevelStart, ReleasingVCompletesTheLevelAndTheSceneResets) {
     scene.m_runtime.Frame();
     scene.Tap();
     ASSERT_TRUE(scene.m_manager->m_isInAP);
-    scene.m_user->CurrentLevelIndex.SetValue(1);  // the state machine has advanced the level
+    scene.m_user->Data().CurrentLevelIndex.SetValue(1);  // the state machine has advanced the level
 
     scene.m_input->Queue({ScriptedInput::KeyDown(Engine::KeyCode::V)});
     scene.m_runtime.Frame();

@@ -10,7 +10,6 @@
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/User.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/ParticleSystem.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdk/Haptics.h"
+#include "storage/DataModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ public:
         m_hud = Find("HUD")->GetComponent<CustomUIManager>();
         m_camera = Find("Rig")->GetComponent<CameraMovement>();
         if (options.withUser) {
-            m_user = std::make_shared<User>(options.levelIndex);
+            m_user = m_models->LoadedUser();
+            m_user->Data().CurrentLevelIndex.SetValue(options.levelIndex);
             m_hud->m_user = m_user;
             m_manager->m_user = m_user;
         }
@@ -132,7 +133,8 @@ public:
     std::shared_ptr<FakeAds> m_ads = std::make_shared<FakeAds>();
     std::shared_ptr<FakeAnalytics> m_analytics = std::make_shared<FakeAnalytics>();
     std::shared_ptr<FakeStateMachine> m_stateMachine = std::make_shared<FakeStateMachine>();
-    std::shared_ptr<User> m_user;
+    std::unique_ptr<StorageTesting::DataModels> m_models = StorageTesting::DataModels::With<>();
+    std::shared_ptr<StorageTesting::User> m_user;
     GameManager* m_manager = nullptr;
     CustomUIManager* m_hud = nullptr;
     CameraMovement* m_camera = nullptr;

@@ -8,13 +8,14 @@
 #include "gameplay/Player.h"
 #include "gameplay/standins/GameStateStandIn.h"
 #include "gameplay/standins/LevelDriver.h"
-#include "gameplay/standins/User.h"
 #include "platform/engine/data/Debug.h"
+#include "platform/engine/data/PreferenceStore.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Text.h"
+#include "storage/DataModelFixture.h"
 
 #include <cctype>
 #include <set>
@@ -225,6 +226,31 @@ TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {
     EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 2"}));
 }
 
+// A store written before the user's record held the level index: the index moves into the
+// user once, and the level scene's coins stay where they were.
+TEST(ScenarioTest, AStoreOfTheEarlierGameCarriesItsLevelIndexIntoTheUserAndKeepsItsCoins) {
+    DataDir data;
+    {
+        std::string error;
+        auto store = Engine::PreferenceStore::Open(data.Path(), error);
+        ASSERT_NE(store, nullptr) << error;
+        store->SetInts({{"CoinsCnt", 60}, {"CoinsPaidLevel", 2}, {"CurrentLevelIndex", 3}});
+    }
+    for (int launch = 0; launch < 2; ++launch) {
+        TraceLog trace;
+        GameOptions options{data.Path()};
+        options.input = std::make_shared<Autoplay>();
+        HeadlessGame game(options);
+        game.RunFrames(1);
+        const std::string level = "Level " + std::to_string(4 + launch);
+        EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{level})) << launch;
+        EXPECT_FALSE(Engine::PlayerPrefs::HasKey("CurrentLevelIndex")) << launch;
+        ASSERT_TRUE(game.PlayLevels(1)) << launch;
+        EXPECT_EQ(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"], 4 + launch) << launch;
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), launch == 0 ? 100 : 150) << launch;
+    }
+}
+
 // The end screen pays before the level index is saved on continue: a quit there replays the
 // level at the next launch, whose end screen shows the coins again but pays nothing more.
 TEST(ScenarioTest, ALevelQuitOnItsEndScreenIsPaidOnce) {
@@ -292,16 +318,18 @@ TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
     Engine::RuntimeOptions options;
     options.dataDir = data.Path();
     Engine::Runtime runtime(options);
-    auto user = std::make_shared<User>(4);
+    auto models = StorageTesting::DataModels::With<>();
+    auto user = models->LoadedUser();
+    auto& index = user->Data().CurrentLevelIndex;
+    index.SetValue(4);
     GameStateStandIn state(user);
     std::vector<std::string> heard;
     Rx::Subscription complete = state.OnLevelCompleteEvent().Add([&] {
-        heard.push_back("complete at " + std::to_string(user->CurrentLevelIndex.Value()));
+        heard.push_back("complete at " + std::to_string(index.Value()));
     });
     Rx::Subscription end = state.OnLevelEndEvent().Add([&](bool isWin) {
-        heard.push_back("end at " + std::to_string(user->CurrentLevelIndex.Value()) + " saved " +
-                        std::to_string(Engine::PlayerPrefs::GetInt(User::kCurrentLevelIndexKey, -1)) +
-                        (isWin ? " won" : " lost"));
+        heard.push_back("end at " + std::to_string(index.Value()) + " saved " +
+                        StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"].dump() + (isWin ? " won" : " lost"));
     });
     state.OnLevelComplete();
     EXPECT_EQ(heard, (std::vector<std::string>{"complete at 4", "end at 5 saved 5 won"}));
@@ -313,11 +341,13 @@ TEST(StandInTest, TheAdvancedLevelIndexStopsAtTheTopAndNeverGoesNegative) {
     Engine::RuntimeOptions options;
     options.dataDir = data.Path();
     Engine::Runtime runtime(options);
+    auto models = StorageTesting::DataModels::With<>();
+    auto user = models->LoadedUser();
     constexpr int kMax = std::numeric_limits<int>::max();
     for (const auto& [stored, next] : std::vector<std::pair<int, int>>{{kMax, kMax}, {-5, 1}, {7, 8}}) {
-        auto user = std::make_shared<User>(stored);
+        user->Data().CurrentLevelIndex.SetValue(stored);
         GameStateStandIn(user).OnLevelComplete();
-        EXPECT_EQ(Engine::PlayerPrefs::GetInt(User::kCurrentLevelIndexKey, -1), next) << stored;
+        EXPECT_EQ(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"], next) << stored;
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// A run composed as the game composes it, over a throwaway assets folder: the runtime, the
-// loader of the folder's catalogue and the composition root over both, installed.
+// A run composed as the game composes it, over a throwaway assets folder and player data
+// folder: the runtime, the loader of the folder's catalogue and the composition root over
+// both, installed.
 
 #include "platform/assets/AddressableLoader.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/scene/Runtime.h"
 #include "shell/CompositionRoot.h"
+#include "storage/DataModelFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@ struct ComposedRun {
                std::shared_ptr<DI::Installer> installer = nullptr) {
         Engine::RuntimeOptions options;
         options.assetsDir = assets;
+        options.dataDir = data.Path();
         options.buildScenes = std::move(buildScenes);
         runtime = std::make_unique<Engine::Runtime>(options);
         runtime->SetSceneSource(Engine::ContentLoader::SceneSourceFor(assets));
@@ -39,6 +42,7 @@ struct ComposedRun {
         runtime.reset();
     }
 
+    StorageTesting::TempDataDir data;
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<Assets::AddressableLoader> loader;
     std::unique_ptr<Zarvo::Shell::CompositionRoot> root;

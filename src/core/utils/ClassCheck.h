@@ -22,4 +22,11 @@ bool IsEmptyOr(const std::shared_ptr<TBase>& value, std::string_view who, std::s
     return false;
 }
 
+// `value` as a T when IsEmptyOr holds; empty otherwise.
+template <class T, class TBase>
+std::shared_ptr<T> CastOrEmpty(const std::shared_ptr<TBase>& value, std::string_view who, std::string_view what) {
+    if (!IsEmptyOr<T>(value, who, what)) return nullptr;
+    return std::dynamic_pointer_cast<T>(value);
+}
+
 }  // namespace Zarvo::Core::Utils

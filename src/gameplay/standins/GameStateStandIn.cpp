@@ -1,7 +1,7 @@
 #include "gameplay/standins/GameStateStandIn.h"
 
 #include "core/utils/SaturatingMath.h"
-#include "gameplay/standins/User.h"
+#include "meta/core/model/user/User.h"
 #include "platform/engine/data/Trace.h"
 
 #include <algorithm>
@@ -46,8 +46,8 @@ void GameStateStandIn::OnLevelComplete() {
     TraceEvent("level_complete");
     m_levelComplete.Raise();
     if (m_user) {
-        m_user->CurrentLevelIndex.SetValue(
-            Zarvo::Core::Utils::SaturatingAdd(std::max(0, m_user->CurrentLevelIndex.Value()), 1));
+        Rx::ReactiveProperty<int>& index = m_user->Data().CurrentLevelIndex;
+        index.SetValue(Zarvo::Core::Utils::SaturatingAdd(std::max(0, index.Value()), 1));
         m_user->Save();
     }
     OnLevelEnd(true);

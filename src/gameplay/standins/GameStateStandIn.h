@@ -10,15 +10,20 @@
 
 #include "meta/game_core/IGameState.h"
 #include "meta/game_core/ILevelResult.h"
+#include "platform/di/Container.h"
 
 #include <memory>
 
+namespace Zarvo::Meta::Core::Model::User {
 class User;
+}
 
 class GameStateStandIn final : public IGameState, public ILevelResult {
 public:
+    using InjectConstructor = DI::Args<Zarvo::Meta::Core::Model::User::User>;
+
     // `user` may be null: the level index is then not advanced.
-    explicit GameStateStandIn(std::shared_ptr<User> user) : m_user(std::move(user)) {}
+    explicit GameStateStandIn(std::shared_ptr<Zarvo::Meta::Core::Model::User::User> user) : m_user(std::move(user)) {}
 
     // IGameState
     Zarvo::Core::EventSource<BaseGameState&>& OnGameStateEnterEvent() override { return m_gameStateEnter; }
@@ -43,7 +48,7 @@ public:
     void OnLevelFail() override;
 
 private:
-    std::shared_ptr<User> m_user;
+    std::shared_ptr<Zarvo::Meta::Core::Model::User::User> m_user;
     Zarvo::Core::Event<BaseGameState&> m_gameStateEnter;
     Zarvo::Core::Event<BaseGameState&> m_gameStateExit;
     Zarvo::Core::Event<> m_levelStart;

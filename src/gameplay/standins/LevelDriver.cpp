@@ -1,6 +1,6 @@
 #include "gameplay/standins/LevelDriver.h"
 
-#include "gameplay/standins/User.h"
+#include "meta/core/model/user/User.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/data/Debug.h"
@@ -41,7 +41,7 @@ void LevelDriver::ReplaceLevel() {
 }
 
 void LevelDriver::CreateLevel() {
-    const int levelIndex = m_user ? m_user->CurrentLevelIndex.Value() : 0;
+    const int levelIndex = m_user ? m_user->Data().CurrentLevelIndex.Value() : 0;
     if (m_levels.empty()) {
         Engine::Debug::LogError("LevelDriver on \"{}\": m_levels lists no level template", GetGameObject().Path());
         return;

@@ -29,7 +29,9 @@
 namespace DI {
 class Container;
 }
+namespace Zarvo::Meta::Core::Model::User {
 class User;
+}
 
 class LevelDriver : public Engine::Component {
 public:
@@ -40,7 +42,7 @@ public:
 
     // From the container.
     std::shared_ptr<DI::Container> m_container;
-    std::shared_ptr<User> m_user;            // may be absent: level index 0
+    std::shared_ptr<Zarvo::Meta::Core::Model::User::User> m_user;            // may be absent: level index 0
     std::shared_ptr<IGameState> m_gameState;  // may be absent: levels are replaced by hand only
 
     // Plays these templates instead of the authored ones (a level given on the command line).

@@ -301,6 +301,14 @@ void Container::QueueForInject(Engine::Object& object) {
     }
 }
 
+void Container::QueueForInject(std::shared_ptr<void> object, const Reflect::TypeInfo& type) {
+    if (m_started) {
+        Inject(object.get(), type);
+        return;
+    }
+    m_plainInjectQueue.emplace_back(std::move(object), &type);
+}
+
 void Container::Start() {
     if (m_started) {
         Engine::Debug::LogWarning("Container::Start called twice; the second call does nothing");
@@ -316,6 +324,9 @@ void Container::Start() {
     for (const auto& handle : queue) {
         if (Engine::Object* object = handle.Get()) InjectQueued(*object);
     }
+    auto plain = std::move(m_plainInjectQueue);
+    m_plainInjectQueue.clear();
+    for (const auto& [object, type] : plain) Inject(object.get(), *type);
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         Detail::Binding& b = *m_bindings[i];
         if (b.services == nullptr || b.scope == Scope::Transient || IsSuperseded(b)) continue;

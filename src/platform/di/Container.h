@@ -227,6 +227,9 @@ public:
     void InjectGameObject(Engine::GameObject& root);
     // Injected in Start (a GameObject with its hierarchy); at once after Start.
     void QueueForInject(Engine::Object& object);
+    // A plain object (a service, a data model) of a registered class, kept until Start
+    // injects it; at once after Start. `object` points to an instance of `type`.
+    void QueueForInject(std::shared_ptr<void> object, const Reflect::TypeInfo& type);
 
     // [SECTION] Hierarchy. The parent must outlive its children.
     std::unique_ptr<Container> CreateSubContainer();
@@ -285,6 +288,7 @@ private:
     std::unordered_map<std::type_index, std::vector<DecoratorFn>> m_decorators;
     std::unordered_map<std::type_index, int> m_executionOrders;
     std::vector<Engine::Handle<Engine::Object>> m_injectQueue;
+    std::vector<std::pair<std::shared_ptr<void>, const Reflect::TypeInfo*>> m_plainInjectQueue;
     std::vector<Started> m_services;  // initialisation order
     std::vector<const std::string*> m_building;  // names of the types being built, innermost last
     std::shared_ptr<Container*> m_anchor;        // read by factories that may outlive the container

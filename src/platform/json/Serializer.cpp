@@ -118,7 +118,16 @@ private:
         actual.ForEachField(const_cast<void*>(self), [&](const FieldInfo& field, void* address) {
             FieldPath::Step step(m_path, field.name);
             Tree value = Value(address, *field.type);
-            if (!value.is_null()) out[field.name] = std::move(value);
+            const bool omitted = value.is_null() || (field.omitWhenEmpty && value.is_string() &&
+                                                     value.get_ref<const std::string&>().empty());
+            if (!omitted) out[field.name] = std::move(value);
+        });
+        actual.ForEachProperty(const_cast<void*>(self), [&](const Reflect::PropertyInfo& property, void* owner) {
+            FieldPath::Step step(m_path, property.name);
+            property.read(owner, [&](const void* held) {
+                Tree value = Value(held, *property.type);
+                if (!value.is_null()) out[property.name] = std::move(value);
+            });
         });
         --m_depth;
         return out;
@@ -195,6 +204,12 @@ private:
                 return out;
             }
             case Kind::DateTime: return static_cast<const DateTime*>(value)->ToString();
+            case Kind::Wrapped: {
+                Tree out = Tree::object();
+                out["Value"] = Value(type.wrappedGet(value), *type.element);
+                out["HasValue"] = true;
+                return out;
+            }
         }
         return nullptr;
     }

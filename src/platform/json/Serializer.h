@@ -6,21 +6,25 @@
 // Stored form:
 //   - indented text, two spaces (Settings::indent);
 //   - a member whose value is null is left out: a null shared_ptr, an empty optional.
-//     Elements of lists and values of maps keep their nulls, so positions and keys survive;
+//     Elements of lists and values of maps keep their nulls, so positions and keys survive.
+//     A text field registered with OmitWhenEmpty is left out while empty (an unset text);
 //   - "$type": "Full.Name, Assembly" comes first in an object only where its run-time class
 //     differs from the declared class of its member (a shared_ptr<IItem> holding a Coins);
 //   - ints and enums as numbers (enums read back from a number or a name, flags from
 //     "A, B" too); floats in their shortest form ("0.1"), non-finite ones as "NaN",
 //     "Infinity", "-Infinity"; vectors and quaternions as {"x", "y", "z", "w"}, colours as
 //     {"r", "g", "b", "a"}; lists as arrays; maps as objects with sorted keys; dates as in
-//     DateTime.h. Handles to scene objects are not stored (logged and left out);
+//     DateTime.h; wrapped values (reactive values) as {"Value": v, "HasValue": true}.
+//     Handles to scene objects are not stored (logged and left out);
+//   - registered properties follow the fields, written from their getters; those with a
+//     setter are read back through it, the others are written only;
 //   - an object reached twice through pointers is written twice (and read back as two);
 //     a loop of pointers is logged and cut where it closes.
 //
 // Reading fills an existing record, normally default-constructed: members are found by
 // name in any order, unknown members are ignored, missing ones keep the record's values,
 // and an explicit null clears a pointer or an optional and leaves any other value as it
-// is. A list or a map in the text replaces the record's one. The object behind a pointer
+// is. A wrapped value is set through its wrapper from "Value" ("HasValue" is not read). A list or a map in the text replaces the record's one. The object behind a pointer
 // is made by Settings::create (default: the class's createRecord), so a container can build
 // and inject it. A failure (malformed text, a member of the wrong type, an unknown or
 // unrelated "$type", a class that cannot be made) returns false with a message naming the

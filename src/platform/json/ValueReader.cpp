@@ -212,6 +212,13 @@ bool ValueReader<J>::Value(const J& j, void* value, const ValueType& type) {
             *static_cast<Engine::DateTime*>(value) = *date;
             return true;
         }
+        case Kind::Wrapped: {
+            if (!j.is_object()) return Expected("an object with \"Value\"", j);
+            auto held = j.find("Value");
+            if (held == j.end() || held->is_null()) return true;  // the wrapper keeps its value
+            FieldPath::Step step(m_path, "Value");
+            return type.wrappedSet(value, [&](void* fresh) { return Value(*held, fresh, *type.element); });
+        }
     }
     return Fail("has a kind of value this reader does not know");
 }
@@ -239,6 +246,13 @@ bool ValueReader<J>::Fields(const J& object, const TypeInfo& type, void* self) {
             if (it == object.end()) return;
             FieldPath::Step step(m_path, field.name);
             Next(ok, Value(*it, address, *field.type));
+        });
+        type.ForEachProperty(self, [&](const Reflect::PropertyInfo& property, void* owner) {
+            if ((!ok && m_options.stopAtFirstError) || !property.write) return;
+            auto it = object.find(property.name);
+            if (it == object.end()) return;
+            FieldPath::Step step(m_path, property.name);
+            Next(ok, property.write(owner, [&](void* fresh) { return Value(*it, fresh, *property.type); }));
         });
     }
     --m_depth;

@@ -35,7 +35,8 @@ enum class ValueForm {
 // How the members of a record's object meet its registered fields.
 enum class FieldMatch {
     Strict,  // every member names a field (else an error), read in the text's order
-    Loose    // registered fields are looked up, bases first; other members are ignored
+    Loose    // registered fields, then properties with a setter, are looked up, bases first;
+             // other members are ignored
 };
 
 struct ValueReaderOptions {

@@ -45,6 +45,13 @@ void TypeInfo::ForEachField(void* self, const std::function<void(const FieldInfo
     for (const auto& field : fields) visit(field, field.address(self));
 }
 
+void TypeInfo::ForEachProperty(void* self, const std::function<void(const PropertyInfo&, void*)>& visit) const {
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = base.Resolve()) b->ForEachProperty(base.upcast(self), visit);
+    }
+    for (const auto& property : properties) visit(property, self);
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const auto& field : fields) {
         if (field.name == fieldName) return &field;

@@ -39,6 +39,18 @@ struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::function<void*(void* owner)> address;  // owner points to the declaring type
+    bool omitWhenEmpty = false;  // a text left out of stored records while empty (a null text)
+};
+
+// A member of a stored record that is reached through its accessors instead of its address:
+// `read` hands the getter's value to `visit`; `write` lets `fill` read into a fresh value and
+// passes it to the setter (false, calling nothing, when `fill` fails). A property without a
+// setter is written and never read. Only the JSON storage looks at properties.
+struct PropertyInfo {
+    std::string name;
+    const ValueType* type = nullptr;
+    std::function<void(const void* owner, const std::function<void(const void* value)>& visit)> read;
+    std::function<bool(void* owner, const std::function<bool(void* value)>& fill)> write;  // may be empty
 };
 
 // A member the container fills: a shared service pointer, found by contract and id.
@@ -90,6 +102,7 @@ public:
     TypeRole role = TypeRole::Record;
     bool isAbstract = false;  // std::is_abstract_v of the class: walks up a class chain skip these
     std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
+    std::vector<PropertyInfo> properties;  // own properties only; bases hold theirs
     std::vector<InjectInfo> injects;
     std::vector<InjectMethodInfo> injectMethods;
     std::vector<MethodInfo> methods;  // own methods only; bases hold theirs
@@ -118,6 +131,8 @@ public:
     std::string QualifiedName() const;
     // Every field with its address in `self` (a pointer to this type), bases first.
     void ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const;
+    // Every property with `self` as its declaring type (its owner), bases first.
+    void ForEachProperty(void* self, const std::function<void(const PropertyInfo&, void* owner)>& visit) const;
     // The content rules of this type and its bases (bases first) over `self`.
     void CheckContent(const void* self, ContentProblems& problems) const;
     // Every field by name including bases; null when absent.
@@ -182,6 +197,32 @@ public:
         m_info.fields.push_back({std::move(name), ValueTypeOf<V>(), [member](void* owner) -> void* {
                                      return &(static_cast<T*>(owner)->*member);
                                  }});
+        return *this;
+    }
+
+    // A stored property: `getter` returns the value (by value or const reference); `setter`,
+    // when given, takes it (by value or const reference). Without a setter it is written only.
+    template <class C, class G>
+    Register& Property(std::string name, G (C::*getter)() const) {
+        return AddProperty<C, std::remove_cvref_t<G>>(std::move(name), getter, {});
+    }
+    template <class C, class G, class S>
+    Register& Property(std::string name, G (C::*getter)() const, void (C::*setter)(S)) {
+        using V = std::remove_cvref_t<G>;
+        static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "the getter and the setter take one type");
+        return AddProperty<C, V>(std::move(name), getter,
+                                 [setter](void* owner, const std::function<bool(void*)>& fill) {
+                                     V value{};
+                                     if (!fill(&value)) return false;
+                                     (static_cast<T*>(owner)->*setter)(std::move(value));
+                                     return true;
+                                 });
+    }
+
+    // The field registered last, a text, is left out of stored records while it is empty:
+    // an unset text, which reads back as empty.
+    Register& OmitWhenEmpty() {
+        m_info.fields.back().omitWhenEmpty = true;
         return *this;
     }
 
@@ -297,6 +338,19 @@ public:
     TypeInfo& Info() { return m_info; }
 
 private:
+    template <class C, class V, class G>
+    Register& AddProperty(std::string name, G getter,
+                          std::function<bool(void*, const std::function<bool(void*)>&)> write) {
+        static_assert(std::is_base_of_v<C, T>);
+        m_info.properties.push_back({std::move(name), ValueTypeOf<V>(),
+                                     [getter](const void* owner, const std::function<void(const void*)>& visit) {
+                                         const V& value = (static_cast<const T*>(owner)->*getter)();
+                                         visit(&value);
+                                     },
+                                     std::move(write)});
+        return *this;
+    }
+
     template <class C, class... Ps, std::size_t... I>
     static void CallWith(T* owner, void (C::*method)(std::shared_ptr<Ps>...),
                          const std::vector<std::shared_ptr<void>>& args, std::index_sequence<I...>) {

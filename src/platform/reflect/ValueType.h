@@ -3,7 +3,8 @@
 // numbers, bools, strings, enums (by name or number), vectors, quaternions, colours,
 // lists, nested records, and references to objects (in the same file, or assets by GUID);
 // for persisted records also shared pointers to registered classes (polymorphic),
-// optionals, maps keyed by string, and dates.
+// optionals, maps keyed by string, and dates; and values held in a wrapper that is read and
+// set through it (a reactive value, see Wrapper below).
 
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/DateTime.h"
@@ -33,7 +34,7 @@ enum class Kind {
     Bool, Int, Float, Double, String, Enum,
     Vector2, Vector3, Vector4, Quaternion, Color, Color32,
     List, Record, Reference,
-    Pointer, Optional, Map, DateTime
+    Pointer, Optional, Map, DateTime, Wrapped
 };
 
 struct EnumValue {
@@ -102,6 +103,12 @@ struct ValueType {
     std::function<void(void*)> mapClear;
     std::function<void*(void*, const std::string&)> mapInsert;
 
+    // Wrapped: a wrapper of a value of type `element`. wrappedGet gives the held value;
+    // wrappedSet lets `fill` read into a fresh value, then sets the wrapper to it (through the
+    // wrapper's own setter, so it may notify); false, setting nothing, when `fill` fails.
+    std::function<const void*(const void*)> wrappedGet;
+    std::function<bool(void*, const std::function<bool(void*)>& fill)> wrappedSet;
+
     const EnumValue* FindEnum(std::string_view valueName) const;
     const EnumValue* FindEnum(std::int64_t value) const;
 };
@@ -121,6 +128,15 @@ bool RegisterEnum(std::string name, std::vector<EnumValue> values, bool flags = 
     EnumNames<E>::Info() = EnumInfo{std::move(name), std::move(values), flags};
     return true;
 }
+
+// A wrapper type opts in by specialising Wrapper (the rx library does for its reactive values):
+//   template <class T> struct Reflect::Wrapper<Rx::ReactiveProperty<T>> : std::true_type {
+//       using Value = T;
+//       static const T& Get(const Rx::ReactiveProperty<T>& p);
+//       static void Set(Rx::ReactiveProperty<T>& p, T value);
+//   };
+template <class V>
+struct Wrapper : std::false_type {};
 
 template <class V>
 struct IsHandle : std::false_type {};
@@ -255,6 +271,18 @@ ValueType MakeValueType() {
             void* base = Upcast(type, object.get(), typeid(T));
             if (base == nullptr) return false;
             member = V(object, static_cast<T*>(base));  // shares ownership with `object`
+            return true;
+        };
+    } else if constexpr (Wrapper<V>::value) {
+        using E = typename Wrapper<V>::Value;
+        t.kind = Kind::Wrapped;
+        t.element = ValueTypeOf<E>();
+        t.name = "wrapped " + t.element->name;
+        t.wrappedGet = [](const void* p) -> const void* { return &Wrapper<V>::Get(*static_cast<const V*>(p)); };
+        t.wrappedSet = [](void* p, const std::function<bool(void*)>& fill) {
+            E value{};
+            if (!fill(&value)) return false;
+            Wrapper<V>::Set(*static_cast<V*>(p), std::move(value));
             return true;
         };
     } else if constexpr (IsOptional<V>::value) {

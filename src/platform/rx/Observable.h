@@ -41,6 +41,14 @@ public:
 
     // `subscribe` starts one run for the observer and returns what ends it.
     static Observable Create(SubscribeFunction subscribe) { return Observable(std::move(subscribe)); }
+    // Delivers `value` to each subscriber inside Subscribe, then completes.
+    static Observable Return(T value) {
+        return Create([value = std::move(value)](Observer<T> observer) {
+            observer.Next(value);
+            observer.Completed();
+            return Subscription();
+        });
+    }
 
     Subscription Subscribe(Observer<T> observer) const {
         return m_subscribe ? m_subscribe(std::move(observer)) : Subscription();

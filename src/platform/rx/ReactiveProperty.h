@@ -4,8 +4,10 @@
 // Subscribe calls the new subscriber at once with the current value, then on each change;
 // setting a value equal to the current one (operator==) notifies nobody, unless forced.
 // Delivery follows Subject: synchronous, in subscription order, safe to dispose during it.
-// Models keep a ReactiveProperty and hand out IReadOnlyReactiveProperty.
+// Models keep a ReactiveProperty and hand out IReadOnlyReactiveProperty. As a registered
+// field of a stored record it is written as {"Value": v, "HasValue": true}.
 
+#include "platform/reflect/ValueType.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
 #include "platform/rx/Subscription.h"
@@ -87,3 +89,12 @@ using DoubleReactiveProperty = ReactiveProperty<double>;
 using StringReactiveProperty = ReactiveProperty<std::string>;
 
 }  // namespace Rx
+
+// Stored records keep reactive values as {"Value": v, "HasValue": true}; reading sets the
+// value through SetValue, so subscribers hear a changed one.
+template <class T>
+struct Reflect::Wrapper<Rx::ReactiveProperty<T>> : std::true_type {
+    using Value = T;
+    static const T& Get(const Rx::ReactiveProperty<T>& property) { return property.Value(); }
+    static void Set(Rx::ReactiveProperty<T>& property, T value) { property.SetValue(std::move(value)); }
+};

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace Scenario {
 
@@ -39,17 +38,6 @@ std::vector<Json> TraceLog::Ads(const std::string& operation, const std::string&
         if (e["operation"] == operation && e.value("placement", "") == placement) out.push_back(e);
     }
     return out;
-}
-
-DataDir::DataDir() {
-    std::random_device device;
-    m_path = std::filesystem::temp_directory_path() / ("sandart-scenario-" + std::to_string(device()));
-    std::filesystem::create_directories(m_path);
-}
-
-DataDir::~DataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 namespace {

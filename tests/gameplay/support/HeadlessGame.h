@@ -10,6 +10,7 @@
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"
+#include "storage/DataModelFixture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,18 +41,7 @@ private:
     Engine::Trace::Listener m_previous;
 };
 
-// A fresh data folder, removed afterwards.
-class DataDir {
-public:
-    DataDir();
-    ~DataDir();
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using DataDir = StorageTesting::TempDataDir;
 
 struct GameOptions {
     std::filesystem::path dataDir;  // required: the preference store's folder

@@ -1,5 +1,6 @@
 #include "meta/core/modules/ModulesLoader.h"
 
+#include "meta/core/model/DataModel.h"
 #include "meta/core/modules/Module.h"
 #include "platform/di/Context.h"
 #include "platform/engine/data/Debug.h"
@@ -18,7 +19,9 @@ const bool registered = Reflect::Register<ModulesLoader>("ModulesLoader")
                             .Inject("m_loaderConfigs", &ModulesLoader::m_loaderConfigs)
                             .Inject("m_macroCommandsFactory", &ModulesLoader::m_macroCommandsFactory)
                             .Inject("m_loadModuleByConfigCommandsFactory",
-                                    &ModulesLoader::m_loadModuleByConfigCommandsFactory);
+                                    &ModulesLoader::m_loadModuleByConfigCommandsFactory)
+                            .Inject("m_loadDataCommandFactory", &ModulesLoader::m_loadDataCommandFactory)
+                            .Inject("m_container", &ModulesLoader::m_container);
 
 }  // namespace
 
@@ -36,6 +39,11 @@ std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetWaitersLo
 
 std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetModulesLoader(bool onStart) {
     auto sequence = m_macroCommandsFactory->Create(MacroCommandType::Sequence);
+    if (m_container && m_loadDataCommandFactory) {  // both logged by the injection when missing
+        for (auto& model : m_container->ResolveAll<Model::DataModel<>>()) {
+            if (auto load = m_loadDataCommandFactory->Create(std::move(model))) sequence->Add(std::move(load));
+        }
+    }
     if (const LoaderConfigs* configs = m_loaderConfigs.Get()) {
         for (const auto& config : configs->Configs()) {
             if (config) sequence->Add(m_loadModuleByConfigCommandsFactory->Create(config, onStart));

@@ -5,6 +5,7 @@
 
 #include "core/commands/AbstractCommand.h"
 #include "core/commands/MacroCommandsFactory.h"
+#include "core/commands/custom/LoadDataCommand.h"
 #include "meta/core/loaders/LoadModuleByConfigCommand.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Runtime.h"
@@ -27,7 +28,8 @@ public:
 
     // A sequence of the waiters' commands, in order; not run.
     std::shared_ptr<Zarvo::Core::Commands::MacroCommand> GetWaitersLoader();
-    // A sequence loading each configured module in order; with onStart, those not marked
+    // A sequence loading every data model the container resolves as DataModel<> (in its
+    // order), then each configured module in order; with onStart, modules not marked
     // LoadOnStart are skipped when it runs. Not run.
     std::shared_ptr<Zarvo::Core::Commands::MacroCommand> GetModulesLoader(bool onStart);
     // Loads the module `name` (as not on start); whatever the result, `callback` gets its
@@ -44,6 +46,8 @@ public:
     Engine::Handle<LoaderConfigs> m_loaderConfigs;                                       // injected
     std::shared_ptr<Zarvo::Core::Commands::MacroCommandsFactory> m_macroCommandsFactory;  // injected
     std::shared_ptr<::Meta::Core::Loaders::LoadModuleByConfigCommand::Factory> m_loadModuleByConfigCommandsFactory;
+    std::shared_ptr<Zarvo::Core::Commands::custom::LoadDataCommand::Factory> m_loadDataCommandFactory;  // injected
+    std::shared_ptr<DI::Container> m_container;  // injected: the project-wide container
 
 private:
     // Callbacks due at the end of this frame.

@@ -191,6 +191,12 @@ private:
                 return map;
             }
             case Kind::DateTime: return static_cast<const Engine::DateTime*>(address)->ToString();
+            case Kind::Wrapped: {
+                Out wrapped = Out::object();
+                wrapped["Value"] = Value(*vt.element, const_cast<void*>(vt.wrappedGet(address)));
+                wrapped["HasValue"] = true;
+                return wrapped;
+            }
             case Kind::Pointer: {
                 auto [object, type] = vt.getPointer(address);
                 if (object == nullptr) return nullptr;

@@ -112,6 +112,12 @@ void CopyValue(const ValueType& vt, void* from, void* to, const ObjectCopier::Co
             return;
         case Kind::DateTime: *static_cast<Engine::DateTime*>(to) = *static_cast<const Engine::DateTime*>(from); return;
         case Kind::Pointer: return CopyPointer(vt, from, to, map);
+        case Kind::Wrapped:
+            vt.wrappedSet(to, [&](void* value) {
+                CopyValue(*vt.element, const_cast<void*>(vt.wrappedGet(from)), value, map);
+                return true;
+            });
+            return;
     }
 }
 

@@ -15,7 +15,9 @@
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"
+#include "storage/DataModelFixture.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "shell/CompositionRoot.h"
 #include "shell/ComposedRun.h"
@@ -235,11 +237,36 @@ TEST_F(ModulesTest, OnStartOnlyModulesMarkedToLoadOnStartLoad) {
         done = result;
     });
     loader->Execute();
+    // The data models load first, inside Execute: the user is stored and read back.
+    auto user = m_run.root->Container().Resolve<StorageTesting::User>();
+    EXPECT_TRUE(user->JustCreate());
+    EXPECT_TRUE(StorageTesting::StoredUser().is_object());
     ASSERT_TRUE(RunUntil([&] { return done; }));
     RunUntil([] { return false; }, 5);
     EXPECT_NE(m_controller->Container().TryGetModule("ShopModule"), nullptr);
     EXPECT_EQ(m_controller->Container().TryGetModule("BagModule"), nullptr);
     EXPECT_THAT(m_events, ElementsAre("added ShopModule"));
+}
+
+// A damaged record fails the data step, so the sequence skips the modules after it; the
+// boot still shows the main module, loaded on demand, with the user's default record.
+TEST_F(ModulesTest, ADamagedRecordSkipsTheStartModulesAndTheBootStillShowsTheMainModule) {
+    Boot("\"LoadOnStart\"", "\"UnloadOnHide\"");
+    Engine::PlayerPrefs::SetString(StorageTesting::kUserKey, "{\"CurrentLevelIndex\": ");
+    Engine::LogCapture log;
+    bool shown = false;
+    m_run.root->StartModules([&](bool main) { shown = main; });
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Sequence command failed."));
+    EXPECT_EQ(m_controller->Container().TryGetModule("ShopModule"), nullptr);  // skipped on start
+    ASSERT_TRUE(RunUntil([&] { return shown && Shows("ShopModule"); }));
+    EXPECT_EQ(m_run.root->Container().Resolve<StorageTesting::User>()->Data().CurrentLevelIndex.Value(), 0);
+}
+
+TEST_F(ModulesTest, EveryDataModelBindingIsTheInstanceOfItsOwnBinding) {
+    Boot();
+    auto models = m_run.root->Container().ResolveAll<Zarvo::Meta::Core::Model::DataModel<>>();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0].get(), m_run.root->Container().Resolve<StorageTesting::User>().get());
 }
 
 TEST_F(ModulesTest, LookupsOfModulesNotRegisteredSayWhatWasLookedFor) {

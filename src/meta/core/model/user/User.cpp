@@ -1,0 +1,102 @@
+#include "meta/core/model/user/User.h"
+
+#include <algorithm>
+
+namespace Zarvo::Meta::Core::Model::User {
+namespace {
+
+const bool registered = Reflect::Register<User>("Zarvo.Meta.Core.Model.User.User").Base<DataModel<>>();
+
+bool IsBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+}  // namespace
+
+bool User::SetPersistence(Zarvo::Storage::PersistenceRecord record) {
+    m_coinsSubscriber.Dispose();
+    if (!DataModel<UserModel>::SetPersistence(std::move(record))) return false;
+    m_coinsSubscriber = Coins()->ReactiveValue().Subscribe([this](const double& value) {
+        m_coinsCountReactive.SetValue(value);
+    });
+    Data().RefreshBonusTimeActiveState();
+    Data().TryStartWaiter();
+    return true;
+}
+
+std::shared_ptr<::Model::Item::Currency::CoinsCurrency> User::Coins() {
+    if (auto coins = GetItem<::Model::Item::Currency::CoinsCurrency>()) return coins;
+    auto coins = std::make_shared<::Model::Item::Currency::CoinsCurrency>();
+    AddItem(coins, true, true);
+    return coins;
+}
+
+double User::CoinsCount() { return Coins()->Value(); }
+
+void User::SetCoinsCount(double value) { Coins()->SetValue(value); }
+
+User::ItemPtr User::GetItem(std::string_view itemId) const {
+    for (const ItemPtr& item : Data().Items()) {
+        if (item && item->Id() == itemId) return item;
+    }
+    return nullptr;
+}
+
+User::ItemPtr User::AddItem(ItemPtr addItem, bool autoEquip, bool autoUnequip) {
+    if (!addItem) return nullptr;
+    ItemPtr result = GetItem(addItem->Id());
+    if (result) {
+        result->SetValue(result->Value() + addItem->Value());
+    } else {
+        Data().Items().push_back(addItem);
+        result = std::move(addItem);
+    }
+    if (autoEquip && result->IsEquipable()) EquipItem(result, autoUnequip);
+    return result;
+}
+
+bool User::IsEquippedItem(const ItemPtr& item) const {
+    if (!item) return false;
+    const auto& equipped = Data().EquippedItems();
+    return std::any_of(equipped.begin(), equipped.end(), [&](const ItemPtr& e) { return e && e->Id() == item->Id(); });
+}
+
+User::ItemPtr User::GetEquippedItem(std::type_index type) const {
+    for (const ItemPtr& item : Data().EquippedItems()) {
+        if (item && std::type_index(typeid(*item)) == type) return item;
+    }
+    return nullptr;
+}
+
+void User::UnequipItem(const ItemPtr& item) {
+    if (item) UnequipItem(item->Id());
+}
+
+void User::UnequipItem(std::string_view itemId) {
+    auto& equipped = Data().EquippedItems();
+    std::erase_if(equipped, [&](const ItemPtr& e) { return e && e->Id() == itemId; });
+}
+
+void User::EquipItem(std::string_view itemId, bool unequipSameType) {
+    if (IsBlank(itemId)) return;
+    EquipItem(GetItem(itemId), unequipSameType);
+}
+
+void User::EquipItem(const ItemPtr& item, bool unequipSameType) {
+    if (!item) return;
+    if (unequipSameType) UnequipItem(GetEquippedItem(typeid(*item)));
+    Data().EquippedItems().push_back(item);
+}
+
+void User::IncAttemptsCount() {
+    UserModel& data = Data();
+    const int level = data.CurrentLevelIndex.Value();
+    if (data.AttemptsLevel == level) {
+        ++data.AttemptsCount;
+    } else {
+        data.AttemptsLevel = level;
+        data.AttemptsCount = 1;
+    }
+}
+
+}  // namespace Zarvo::Meta::Core::Model::User

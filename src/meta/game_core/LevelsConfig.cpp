@@ -1,0 +1,80 @@
+#include "meta/game_core/LevelsConfig.h"
+
+#include "core/remote_configs/RemoteFieldTable.h"
+#include "meta/game_core/RepeatLevelsConfig.h"
+#include "platform/di/Container.h"
+#include "platform/engine/data/Debug.h"
+#include "platform/json/Serializer.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace Zarvo::Meta::GameCore {
+namespace {
+
+using LevelConfig = LevelsConfig::LevelConfig;
+namespace Attributes = Zarvo::Core::RemoteConfigs::Attributes;
+
+void CheckLevels(const LevelsConfig& config, Reflect::ContentProblems& problems) {
+    for (std::size_t i = 0; i < config.Levels.size(); ++i) {
+        if (config.Levels[i].SubLevels.empty()) {
+            problems.push_back({"Levels[" + std::to_string(i) + "].sublevel_ids", "lists no sub-level"});
+        }
+    }
+}
+
+const bool registered =
+    Reflect::Register<LevelConfig>("LevelsConfig.LevelConfig")
+        .Field("level_id", &LevelConfig::LevelId)
+        .Field("repeat_level", &LevelConfig::RepeatLevel)
+        .Field("sublevel_ids", &LevelConfig::SubLevels) &&
+    Reflect::Register<LevelsConfig>("LevelsConfig")
+        .Base<Engine::ScriptableObject>()
+        .Base<Zarvo::Core::RemoteConfigs::RemoteConfig>()
+        .Field("m_repeatLevelsConfig", &LevelsConfig::m_repeatLevelsConfig)
+        .Field("Levels", &LevelsConfig::Levels)
+        .InjectMethod("Init", &LevelsConfig::Init)
+        .Check(CheckLevels);
+
+const bool remote = Zarvo::Core::RemoteConfigs::RemoteFieldTable::Register<LevelsConfig>().Field(
+    &LevelsConfig::Levels, Attributes::RemoteJSONField<std::vector<LevelConfig>>("levels_config_list"));
+
+// The level for `level`, or null with `error` saying why.
+const LevelConfig* Resolve(const LevelsConfig& config, int level, const char*& error) {
+    if (level < 0) {
+        error = "the level index is negative";
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(level) < config.Levels.size()) return &config.Levels[static_cast<std::size_t>(level)];
+    const RepeatLevelsConfig* repeat = config.m_repeatLevelsConfig.Get();
+    const LevelConfig* picked = repeat != nullptr ? repeat->GetRepeatLevel(level, config.Levels) : config.GetRepeatLevel(level);
+    if (picked == nullptr) error = "the list is exhausted and none of its levels repeats";
+    return picked;
+}
+
+}  // namespace
+
+void LevelsConfig::Init(std::shared_ptr<DI::Container> container) {
+    if (auto* repeat = m_repeatLevelsConfig.Get(); repeat != nullptr && container) container->QueueForInject(*repeat);
+}
+
+const LevelConfig* LevelsConfig::GetLevelConfig(int level) const {
+    const char* error = "";
+    const LevelConfig* config = Resolve(*this, level, error);
+    if (config == nullptr) Engine::Debug::LogError("LevelsConfig \"{}\": no level for the level index {}: {}", Name(), level, error);
+    return config;
+}
+
+bool LevelsConfig::TryGetLevelConfig(const LevelConfig*& config, int index) const {
+    const char* error = "";
+    config = Resolve(*this, index, error);
+    return config != nullptr;
+}
+
+const LevelConfig* LevelsConfig::GetRepeatLevel(int level) const {
+    return RepeatLevelsConfig::CyclicRepeatLevel(level, Levels);
+}
+
+void LevelsConfig::ToJson() const {
+    Engine::Debug::Log(Json::Serializer().ValueToJson(&Levels, *Reflect::ValueTypeOf<std::vector<LevelConfig>>()));
+}
+
+}  // namespace Zarvo::Meta::GameCore

@@ -1,0 +1,38 @@
+#pragma once
+// The game core's settings, authored in the editor. A remote config like the others, though
+// none of its own fields is remote. Main thread only.
+
+#include "core/remote_configs/RemoteConfig.h"
+#include "platform/engine/object/Object.h"
+#include "platform/engine/scene/ScriptableObject.h"
+
+#include <memory>
+
+namespace DI {
+class Container;
+}
+
+namespace Zarvo::Meta::GameCore {
+
+class LevelsConfig;
+class LevelsConfigAddressable;
+
+class GameCoreConfig : public Engine::ScriptableObject, public Zarvo::Core::RemoteConfigs::RemoteConfig {
+public:
+    // The injection method: has the container inject the level order too.
+    void Init(std::shared_ptr<DI::Container> container);
+
+    // May be null. (Qualified: the accessors take the classes' names.)
+    GameCore::LevelsConfig* LevelsConfig() const;
+    GameCore::LevelsConfigAddressable* LevelsConfigAddressable() const;
+
+    bool UnloadLevelBeforeResult = false;  // unload the level on entering the level-complete state
+    bool LevelPreLoads = true;             // load the next level's first sub-level ahead of time
+    bool ShowMenu = true;                  // show the menu panel between levels
+    int Restarts = 0;                      // restarts granted per level before the lose panel
+
+    Engine::Handle<GameCore::LevelsConfig> m_levelsConfig;
+    Engine::Handle<GameCore::LevelsConfigAddressable> m_levelsConfigAddressable;
+};
+
+}  // namespace Zarvo::Meta::GameCore

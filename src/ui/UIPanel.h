@@ -22,7 +22,7 @@
 // operations and call the base first.
 
 #include "core/enums/SubscriptionStage.h"
-#include "core/utils/SubscribersContainer.h"
+#include "core/utils/StagedSubscriptions.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "ui/UIPanelAnimator.h"
@@ -44,7 +44,7 @@ class Canvas;
 class CanvasScaler;
 }  // namespace Engine::UI
 
-class UIPanel : public Engine::Component {
+class UIPanel : public Engine::Component, public Zarvo::Core::Utils::StagedSubscriptions {
 public:
     enum class PanelState { Hide = 0, Show = 1, Hiding = 2, Showing = 3 };
 
@@ -70,9 +70,6 @@ public:
     // The data of the last Initialize or UpdatePanel; empty after DeInitialize.
     const std::shared_ptr<UIPanelData>& BaseData() const { return m_baseData; }
     PanelState State() const { return m_state; }
-    Zarvo::Core::Enums::SubscriptionStage CurrentSubscriptionStage() const { return m_stage; }
-    void SetCurrentSubscriptionStage(Zarvo::Core::Enums::SubscriptionStage stage) { m_stage = stage; }
-    Zarvo::Core::Utils::SubscribersContainer& SubscribersContainer() { return m_subscribers; }
     const std::vector<UIPanelAnimator>& Animators() const { return m_animators; }
 
     // Before each show, also of a panel already loaded.
@@ -88,18 +85,6 @@ public:
     virtual void HidePanel(bool hideInstance);
     // Asks the manager to hide this panel: for a close button.
     void InvokeHidePanel();
-
-    // Files the subscription under the current stage (or `key`).
-    template <class TObservable, class TCallback>
-    void Subscribe(const TObservable& observable, TCallback callback) {
-        m_subscribers.Subscribe(observable, std::move(callback), m_stage);
-    }
-    template <class TObservable, class TCallback>
-    void Subscribe(const TObservable& observable, TCallback callback, Zarvo::Core::Utils::SubscriptionKey key) {
-        m_subscribers.Subscribe(observable, std::move(callback), key);
-    }
-    void FreeSubscribers() { m_subscribers.FreeSubscribers(m_stage); }
-    void FreeSubscribers(Zarvo::Core::Utils::SubscriptionKey key) { m_subscribers.FreeSubscribers(key); }
 
 protected:
     // The shared animation routine (see the top of the file): `action` for each animator once
@@ -122,7 +107,5 @@ private:
     Engine::Handle<Engine::UI::Canvas> m_canvas;
     Engine::Handle<Engine::UI::CanvasScaler> m_canvasScaler;
     Engine::Handle<Engine::Camera> m_uiCamera;
-    Zarvo::Core::Enums::SubscriptionStage m_stage = Zarvo::Core::Enums::SubscriptionStage::None;
-    Zarvo::Core::Utils::SubscribersContainer m_subscribers;
     Engine::RoutineHandle m_animationCoroutine;
 };

@@ -12,7 +12,7 @@
 
 #include "core/enums/SubscriptionStage.h"
 #include "core/utils/ClassCheck.h"
-#include "core/utils/SubscribersContainer.h"
+#include "core/utils/StagedSubscriptions.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/reflect/ValueType.h"
@@ -30,7 +30,7 @@ class Container;
 
 namespace Zarvo::Meta::Core::Modules {
 
-class BaseModule : public Engine::Component {
+class BaseModule : public Engine::Component, public Zarvo::Core::Utils::StagedSubscriptions {
 public:
     // The base of every module's show arguments.
     class AbstractArgs {
@@ -38,12 +38,9 @@ public:
         virtual ~AbstractArgs() = default;
     };
 
-    Zarvo::Core::Enums::SubscriptionStage CurrentSubscriptionStage() const { return m_stage; }
-    void SetCurrentSubscriptionStage(Zarvo::Core::Enums::SubscriptionStage stage) { m_stage = stage; }
     // The arguments of the current show; empty while hidden.
     const std::shared_ptr<AbstractArgs>& BaseArgs() const { return m_baseArgs; }
     const Rx::IReadOnlyReactiveProperty<bool>& IsShowed() const { return m_isShowed; }
-    Zarvo::Core::Utils::SubscribersContainer& SubscribersContainer() { return m_subscribers; }
     // The container the module was installed into.
     DI::Container* Container() const { return m_container; }
     void SetContainer(DI::Container* container) { m_container = container; }
@@ -62,18 +59,6 @@ public:
     // class between. Its class and those between must be registered with their bases.
     void InstallBindings(DI::Container& container);
 
-    // Files the subscription under the current stage (or `key`).
-    template <class TObservable, class TCallback>
-    void Subscribe(const TObservable& observable, TCallback callback) {
-        m_subscribers.Subscribe(observable, std::move(callback), m_stage);
-    }
-    template <class TObservable, class TCallback>
-    void Subscribe(const TObservable& observable, TCallback callback, Zarvo::Core::Utils::SubscriptionKey key) {
-        m_subscribers.Subscribe(observable, std::move(callback), key);
-    }
-    void FreeSubscribers() { m_subscribers.FreeSubscribers(m_stage); }
-    void FreeSubscribers(Zarvo::Core::Utils::SubscriptionKey key) { m_subscribers.FreeSubscribers(key); }
-
     void OnDestroy() override;
 
 protected:
@@ -86,10 +71,8 @@ protected:
     virtual bool AcceptsArgs(const std::shared_ptr<AbstractArgs>& args) const;
 
 private:
-    Zarvo::Core::Enums::SubscriptionStage m_stage = Zarvo::Core::Enums::SubscriptionStage::None;
     std::shared_ptr<AbstractArgs> m_baseArgs;
     Rx::ReactiveProperty<bool> m_isShowed{false};
-    Zarvo::Core::Utils::SubscribersContainer m_subscribers;
     DI::Container* m_container = nullptr;
 };
 

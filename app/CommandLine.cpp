@@ -68,7 +68,7 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
         ->check(NonEmpty());
     cli.add_option("--assets", options.assetsDir, "Content folder (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--scene", options.scene, "Scene to start with (default: the first of the build list)");
+    cli.add_option("--scene", options.scene, "Scene to load instead of the modules LoaderConfigs starts (default: the modules)");
     cli.add_flag("--autoplay", options.autoplay, "Play the game automatically through the pointer input");
     cli.add_option("--levels", options.levels, "End the run once this many levels have ended")
         ->check(AtLeast(1, std::numeric_limits<int>::max()));

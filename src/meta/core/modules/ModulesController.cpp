@@ -81,7 +81,8 @@ void ModulesController::AddModuleFromContainer(DI::Container& container) {
         std::string names;
         for (const auto& module : modules) {
             if (!names.empty()) names += ", ";
-            names += module->Name() + " (" + Reflect::CppName(typeid(*module)) + ")";
+            const Module& found = *module;
+            names += found.Name() + " (" + Reflect::CppName(typeid(found)) + ")";
         }
         Engine::Debug::LogError("Found many modules for {} that: {}", fmt::ptr(&container), names);
     }

@@ -63,7 +63,9 @@ bool User::IsEquippedItem(const ItemPtr& item) const {
 
 User::ItemPtr User::GetEquippedItem(std::type_index type) const {
     for (const ItemPtr& item : Data().EquippedItems()) {
-        if (item && std::type_index(typeid(*item)) == type) return item;
+        if (!item) continue;
+        const ::Model::Item::IItem& held = *item;
+        if (std::type_index(typeid(held)) == type) return item;
     }
     return nullptr;
 }
@@ -84,7 +86,8 @@ void User::EquipItem(std::string_view itemId, bool unequipSameType) {
 
 void User::EquipItem(const ItemPtr& item, bool unequipSameType) {
     if (!item) return;
-    if (unequipSameType) UnequipItem(GetEquippedItem(typeid(*item)));
+    const ::Model::Item::IItem& equipped = *item;
+    if (unequipSameType) UnequipItem(GetEquippedItem(typeid(equipped)));
     Data().EquippedItems().push_back(item);
 }
 

@@ -80,7 +80,9 @@ public:
 private:
     template <class T>
     static bool IsExactly(const ItemPtr& item) {
-        return item && std::type_index(typeid(*item)) == std::type_index(typeid(T));
+        if (!item) return false;
+        const ::Model::Item::IItem& held = *item;
+        return std::type_index(typeid(held)) == std::type_index(typeid(T));
     }
     std::shared_ptr<::Model::Item::Currency::CoinsCurrency> Coins();
 

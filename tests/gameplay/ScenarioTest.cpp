@@ -313,13 +313,22 @@ TEST(ScenarioTest, TheShippedLevelsPlayThroughAndCreditTheirCoins) {
 
 // --- the stand-ins, where a scenario would hide the fault ------------------------------------
 
-TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
+// A runtime on a fresh data folder with the user loaded from it.
+struct StandInRun {
+    static Engine::RuntimeOptions On(const DataDir& data) {
+        Engine::RuntimeOptions options;
+        options.dataDir = data.Path();
+        return options;
+    }
     DataDir data;
-    Engine::RuntimeOptions options;
-    options.dataDir = data.Path();
-    Engine::Runtime runtime(options);
-    auto models = StorageTesting::DataModels::With<>();
-    auto user = models->LoadedUser();
+    Engine::Runtime runtime{On(data)};
+    std::unique_ptr<StorageTesting::DataModels> models = StorageTesting::DataModels::With<>();
+    decltype(models->LoadedUser()) user = models->LoadedUser();
+};
+
+TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
+    StandInRun run;
+    auto& user = run.user;
     auto& index = user->Data().CurrentLevelIndex;
     index.SetValue(4);
     GameStateStandIn state(user);
@@ -337,12 +346,8 @@ TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
 
 // The saved index never wraps past the top nor stays negative after an edited store.
 TEST(StandInTest, TheAdvancedLevelIndexStopsAtTheTopAndNeverGoesNegative) {
-    DataDir data;
-    Engine::RuntimeOptions options;
-    options.dataDir = data.Path();
-    Engine::Runtime runtime(options);
-    auto models = StorageTesting::DataModels::With<>();
-    auto user = models->LoadedUser();
+    StandInRun run;
+    auto& user = run.user;
     constexpr int kMax = std::numeric_limits<int>::max();
     for (const auto& [stored, next] : std::vector<std::pair<int, int>>{{kMax, kMax}, {-5, 1}, {7, 8}}) {
         user->Data().CurrentLevelIndex.SetValue(stored);

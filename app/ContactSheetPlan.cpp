@@ -9,8 +9,11 @@ namespace App {
 void ContactSheetPlan::Add(const nlohmann::json& event) {
     const std::string type = event.value("type", "");
     const long long frame = event.value("frame", 0LL);
-    if (type == "level_created") {
-        m_number = event.value("levelIndex", 0) + 1;
+    if (type == "analytics" && event.value("name", "") == "game_start_level") {
+        // The level about to be created is the one this event counts.
+        m_startedNumber = event.contains("parameters") ? event["parameters"].value("level_number", 0) : 0;
+    } else if (type == "level_created") {
+        m_number = m_startedNumber > 0 ? m_startedNumber : m_number + 1;
         m_levels.push_back({fmt::format("Level {} ({})", m_number, event.value("template", "")), {}});
         m_chapter.reset();
     } else if (type == "hud_screen") {

@@ -46,6 +46,7 @@ private:
 
     std::vector<Level> m_levels;
     int m_number = 0;  // of the level now, as the player sees it
+    int m_startedNumber = 0;  // from the last "game_start_level"
     std::optional<long long> m_startShown;  // the frame a start screen appeared
     std::optional<long long> m_endShown;
     std::optional<OpenChapter> m_chapter;

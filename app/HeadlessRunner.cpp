@@ -7,8 +7,9 @@
 #include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
 #include "gameplay/standins/GameBoot.h"
-#include "gameplay/standins/GameStateStandIn.h"
-#include "gameplay/standins/LevelDriver.h"
+#include "meta/game_core/GameCoreConfig.h"
+#include "meta/game_core/IGameState.h"
+#include "meta/game_core/LevelsConfig.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/ContentCheck.h"
 #include "platform/engine/content/ContentLoader.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr long long kDefaultFrames = 600;
 // With --levels and no --frames: the most frames a level may take (ten minutes at 60 per second).
 constexpr long long kMaxFramesPerLevel = 36000;
+// The catalogue entry a level file given with --level is played under.
+constexpr std::string_view kLevelFileGuid = "1e7e1f11e00000000000000000000000";
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -78,24 +81,22 @@ int ValidateAssets(const std::filesystem::path& assets) {
     return 1;
 }
 
-// One line per level on stdout: from the frame its template was created to the frame it
-// ended (IGameState.OnLevelEnd), with the coins the preference store gained meanwhile.
+// One line per level on stdout: from the frame its root Player woke to the frame it ended
+// (IGameState.OnLevelEnd), with the coins the preference store gained meanwhile.
 class LevelReport {
 public:
     LevelReport(Engine::Runtime& runtime, bool quiet) : m_runtime(runtime), m_quiet(quiet) {}
 
-    // After each frame: a level created in it starts its record.
+    // After each frame: a level that woke in it starts its record.
     void AfterFrame() {
-        const LevelDriver* driver = LevelDriver::instance.Get();
-        if (driver == nullptr || driver->CreatedCount() == m_created) return;
-        m_created = driver->CreatedCount();
-        const Engine::GameObject* level = driver->CurrentLevel();
-        const Player* player = Player::instance.Get();
-        m_name = level != nullptr ? level->Name() : std::string();
+        Player* player = Player::instance.Get();
+        if (player == nullptr || player == m_player.Get()) return;
+        m_player = player;
+        m_name = player->GetGameObject().Name();
         // The level number the player sees on the HUD.
         const CustomUIManager* hud = CustomUIManager::instance.Get();
         m_number = hud != nullptr ? hud->m_curLvl + 1 : m_ended + 1;
-        m_chapters = player != nullptr ? player->m_listChapters.size() : 0;
+        m_chapters = player->m_listChapters.size();
         m_startFrame = Engine::Time::FrameCount();
         m_startTime = m_runtime.GetTime().time;
         m_startCoins = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0);
@@ -119,7 +120,7 @@ public:
 private:
     Engine::Runtime& m_runtime;
     bool m_quiet = false;
-    int m_created = 0;
+    Engine::Handle<Player> m_player;
     int m_ended = 0;
     bool m_open = false;
     std::string m_name;
@@ -136,7 +137,7 @@ struct PlayHooks {
     // With screenshot frames: the pictures go here instead of files.
     std::function<void(long long frame, const Engine::ImageData& image)> pictures;
     bool quiet = false;               // no summary lines
-    bool everyTemplateOnce = false;  // without a level count: one level per template of the driver
+    bool everyTemplateOnce = false;  // without a level count: one level per entry of the level order
 };
 
 // Puts the trace's listener back when a play ends.
@@ -201,6 +202,16 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         std::vector<std::string> problems;
         Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
         for (const auto& p : problems) Engine::Debug::LogError("{}", p);
+        // A level file is played through the loader like any catalogued level.
+        if (!options.levelFile.empty()) {
+            std::string error;
+            if (!catalog.Add({std::string(kLevelFileGuid), "LevelFile", {}, Assets::AssetType::Prefab,
+                              std::filesystem::absolute(options.levelFile).string()},
+                             error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+        }
         loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
     }
 
@@ -223,43 +234,41 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         runtime.SetInputBackend(script);
     }
 
-    // Held for the run: the level driver plays the template's root.
-    Engine::Loaded<Engine::Prefab> levelTemplate;
+    // A level file is checked before anything runs, so a bad one is refused with its problems.
+    std::string levelName;
     if (!options.levelFile.empty()) {
-        levelTemplate = Engine::ContentLoader(loader.get()).LoadPrefab(options.levelFile);
+        Engine::Loaded<Engine::Prefab> levelTemplate = Engine::ContentLoader(loader.get()).LoadPrefab(options.levelFile);
         if (!levelTemplate.ok) {
             std::fprintf(stderr, "%s\n", levelTemplate.Joined().c_str());
             return 1;
         }
+        levelName = levelTemplate.value->Root().Name();
     }
     Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
     // Remote values before any module reads its configs.
     const auto remoteConfig =
         Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(boot.Root().Container(), options.remoteConfigFile);
+    // The level order: the level file alone, and how many levels the run plays.
+    const auto gameConfig = boot.Root().Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+    if (!levelName.empty()) {
+        if (!loader || !gameConfig || !gameConfig->ReplaceLevels({{levelName, Assets::AssetReference{std::string(kLevelFileGuid)}}})) {
+            std::fprintf(stderr, "--level: the game has no level order to play the file in\n");
+            return 1;
+        }
+    }
+    std::optional<int> levels = options.levels;
+    if (!levels && hooks.everyTemplateOnce) {
+        const Zarvo::Meta::GameCore::LevelsConfig* order = gameConfig ? gameConfig->LevelsConfig() : nullptr;
+        if (order == nullptr || order->Levels.empty()) {
+            std::fprintf(stderr, "the game has no levels to play\n");
+            return 1;
+        }
+        levels = static_cast<int>(order->Levels.size());
+    }
     // The game's modules (the game scene among them), or the scene asked for.
     if (!options.scene.empty() && !boot.Root().Scenes().LoadScene(options.scene, Engine::LoadSceneMode::Single)) return 1;
-    // Once a scene is in: the level to play, and how many the run plays.
-    std::optional<int> levels = options.levels;
-    std::string sceneProblem;
     bool anyScene = false;
-    Rx::Subscription sceneLoaded = runtime.OnSceneLoaded([&](Engine::Scene& scene) {
-        anyScene = true;
-        LevelDriver* driver = LevelDriver::instance.Get();
-        if (levelTemplate.value) {
-            if (driver == nullptr) {
-                sceneProblem = fmt::format("--level: the scene '{}' has no level driver", scene.Name());
-                return;
-            }
-            driver->SetLevels({&levelTemplate.value->Root()});
-        }
-        if (!levels && hooks.everyTemplateOnce) {
-            if (driver == nullptr || driver->m_levels.empty()) {
-                sceneProblem = fmt::format("the scene '{}' has no levels to play", scene.Name());
-                return;
-            }
-            levels = static_cast<int>(driver->m_levels.size());
-        }
-    });
+    Rx::Subscription sceneLoaded = runtime.OnSceneLoaded([&](Engine::Scene&) { anyScene = true; });
     // The boot loads the scenes at the end of the first frame.
     bool booted = true;
     if (options.scene.empty()) {
@@ -267,10 +276,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     } else {
         runtime.Frame();
     }
-    if (!sceneProblem.empty() || !booted) {
-        if (!sceneProblem.empty()) std::fprintf(stderr, "%s\n", sceneProblem.c_str());
-        return 1;
-    }
+    if (!booted) return 1;
     if (!options.showPanel.empty() && !ShowPanel(boot, loader.get(), options.showPanel)) return 1;
 
     std::shared_ptr<Render::SdlFrontend> frontend;

@@ -9,7 +9,7 @@
 #include "gameplay/Autoplay.h"
 #include "gameplay/PrefsKeys.h"
 #include "gameplay/standins/GameBoot.h"
-#include "gameplay/standins/GameStateStandIn.h"
+#include "meta/game_core/IGameState.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"

@@ -26,7 +26,8 @@ const std::filesystem::path kDir = std::filesystem::path(SANDART_TEST_BINARY_DIR
 TEST(ContactSheetPlan, PicksTheLastFrameOfEachScreenAndTheMiddleAndLastFrameOfEachChapter) {
     const std::vector<nlohmann::json> events = {
         {{"frame", 1}, {"type", "hud_screen"}, {"screen", "start"}},
-        {{"frame", 1}, {"type", "level_created"}, {"levelIndex", 6}, {"template", "Level1"}},
+        {{"frame", 1}, {"type", "analytics"}, {"name", "game_start_level"}, {"parameters", {{"level_number", 7}}}},
+        {{"frame", 1}, {"type", "level_created"}, {"template", "Level1"}},
         {{"frame", 34}, {"type", "hud_screen"}, {"screen", "play"}},
         {{"frame", 34}, {"type", "chapter_open"}, {"index", 0}, {"kind", "pour"}},
         {{"frame", 100}, {"type", "chapter_close"}, {"index", 0}, {"kind", "pour"}},
@@ -34,7 +35,8 @@ TEST(ContactSheetPlan, PicksTheLastFrameOfEachScreenAndTheMiddleAndLastFrameOfEa
         {{"frame", 201}, {"type", "chapter_close"}, {"index", 1}, {"kind", "draw"}},
         {{"frame", 201}, {"type", "hud_screen"}, {"screen", "end"}},
         {{"frame", 249}, {"type", "hud_screen"}, {"screen", "start"}},
-        {{"frame", 250}, {"type", "level_created"}, {"levelIndex", 7}, {"template", "Level2"}},
+        {{"frame", 250}, {"type", "analytics"}, {"name", "game_start_level"}, {"parameters", {{"level_number", 8}}}},
+        {{"frame", 250}, {"type", "level_created"}, {"template", "Level2"}},
         {{"frame", 283}, {"type", "hud_screen"}, {"screen", "play"}},
         {{"frame", 283}, {"type", "chapter_open"}, {"index", 0}, {"kind", "pour"}},
     };

@@ -6,8 +6,7 @@
 #include "gameplay/Autoplay.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/GameStateStandIn.h"
-#include "gameplay/standins/LevelDriver.h"
+#include "meta/game_core/IGameState.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/data/PreferenceStore.h"
 #include "platform/engine/scene/GameObject.h"
@@ -95,7 +94,17 @@ TEST(ScenarioTest, OneLevelPlayedByScriptsFromTapToNextLevel) {
     ASSERT_TRUE(game.PlayLevels(1, 60));
     game.RunFrames(2);
 
-    const std::vector<Json> steps = trace.Of("analytics");
+    std::vector<Json> steps;
+    std::vector<int> started;  // the level numbers "game_start_level" reported
+    for (const Json& e : trace.Of("analytics")) {
+        if (e["name"] == "game_start_level") {
+            EXPECT_EQ(e["parameters"]["step_number"], 1);
+            started.push_back(e["parameters"]["level_number"]);
+        } else {
+            steps.push_back(e);
+        }
+    }
+    EXPECT_EQ(started, (std::vector<int>{1, 2}));
     ASSERT_EQ(steps.size(), 3u);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i]["name"], "game_complete_step");
@@ -167,43 +176,50 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ScenarioTest, DriverReplacesTheLevelOnTheNextFrameAndCyclesTheTemplates) {
+// The state machine's road of one level: the won level's index is saved before the level end
+// is heard, the old level is gone by the end of that frame, and the next one is created from
+// the level order (cycling past its end) a few frames later, asleep until then.
+TEST(ScenarioTest, TheGameCoreReplacesTheLevelAndCyclesTheLevelOrder) {
     DataDir data;
     TraceLog trace;
     GameOptions options{data.Path()};
     options.levels = {Scenario::PourLevel("First", 1), Scenario::PourLevel("Second", 1)};
     options.input = std::make_shared<Autoplay>();
     HeadlessGame game(options);
-    game.RunFrames(1);
+    ASSERT_TRUE(game.RunUntil([] { return static_cast<bool>(Player::instance); }, 20));
     const Engine::Handle<Player> first = Player::instance;
-    ASSERT_TRUE(first);
 
-    const LevelDriver* driver = LevelDriver::instance.Get();
-    ASSERT_NE(driver, nullptr);
+    std::vector<std::string> savedAtEnd;
+    Rx::Subscription end = game.GameState()->OnLevelEndEvent().Add([&](bool isWin) {
+        savedAtEnd.push_back(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"].dump() + (isWin ? " won" : " lost"));
+    });
     ASSERT_TRUE(game.PlayLevels(1, 5000));
     const long long endFrame = Engine::Time::FrameCount();
-    EXPECT_FALSE(first) << "destroyed at the end of the frame the level ended in";
-    EXPECT_EQ(driver->CurrentLevel(), nullptr);
-    game.RunFrames(1);
-    ASSERT_NE(driver->CurrentLevel(), nullptr);
-    EXPECT_EQ(driver->CurrentLevel()->Name(), "Second");
-    // Big confetti copies of the old level may linger there for their 5 s; its level is gone.
-    EXPECT_EQ(driver->GetGameObject().GetComponentsInChildren<Player>(true).size(), 1u);
-    ASSERT_TRUE(Player::instance);
+    EXPECT_EQ(savedAtEnd, (std::vector<std::string>{"1 won"}));
+    EXPECT_FALSE(first) << "unloaded at the end of the frame the level ended in";
+    ASSERT_TRUE(game.RunUntil([&] { return Player::instance && Player::instance != first; }, 20));
+    EXPECT_EQ(Player::instance->GetGameObject().Name(), "Second");
     EXPECT_EQ(Player::instance->m_idx, -1);
     EXPECT_FALSE(Player::instance->m_isActivated);
 
     ASSERT_TRUE(game.PlayLevels(3, 10000));
-    game.RunFrames(1);
-    const std::vector<Json> created = trace.Of("level_created");
-    ASSERT_EQ(created.size(), 4u);
-    EXPECT_EQ(Ints(created, "templateIndex"), (std::vector<int>{0, 1, 0, 1}));
-    EXPECT_EQ(Ints(created, "levelIndex"), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(created[1]["frame"], endFrame + 1);
+    ASSERT_TRUE(game.RunUntil([&] { return trace.Of("level_created").size() == 4u; }, 20));
+    std::vector<std::string> created;
+    for (const Json& e : trace.Of("level_created")) created.push_back(e["template"]);
+    EXPECT_EQ(created, (std::vector<std::string>{"First", "Second", "First", "Second"}));
     const std::vector<Json> destroyed = trace.Of("level_destroyed");
-    ASSERT_EQ(destroyed.size(), 3u);
+    ASSERT_GE(destroyed.size(), 3u);
     EXPECT_EQ(destroyed[0]["frame"], endFrame);
     EXPECT_EQ(destroyed[0]["template"], "First");
+    // From the boot: loading, then per level menu, level start, sub-level start, level complete.
+    std::vector<std::string> states;
+    for (const Json& e : trace.Of("game_state")) {
+        if (e["event"] == "game_state_enter") states.push_back(e["state"]);
+    }
+    std::vector<std::string> road = {"Loading"};
+    for (int level = 0; level < 3; ++level) road.insert(road.end(), {"Menu", "LevelStart", "SubLevelStart", "LevelComplete"});
+    road.insert(road.end(), {"Menu", "LevelStart", "SubLevelStart"});
+    EXPECT_EQ(states, road);
 }
 
 TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {
@@ -301,7 +317,9 @@ TEST(ScenarioTest, TheShippedLevelsPlayThroughAndCreditTheirCoins) {
     EXPECT_EQ(TextsOf(trace, "EndScreen/CoinsEnd"), (std::vector<std::string>{"10", "20", "30", "40", "50", "60"}));
     // Step numbers run 1..n within each level.
     std::vector<int> steps;
-    for (const Json& e : trace.Of("analytics")) steps.push_back(e["parameters"]["step_number"]);
+    for (const Json& e : trace.Of("analytics")) {
+        if (e["name"] == "game_complete_step") steps.push_back(e["parameters"]["step_number"]);
+    }
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 1, 1, 2, 1, 2, 1, 1, 2, 3, 4, 5}));
     std::vector<std::string> kinds;
     for (const Json& e : trace.Of("chapter_close")) kinds.push_back(e["kind"]);
@@ -309,51 +327,6 @@ TEST(ScenarioTest, TheShippedLevelsPlayThroughAndCreditTheirCoins) {
                                                "pour", "pour", "pour", "draw", "draw"}));
     EXPECT_EQ(trace.Ads("show_interstitial", "after_step").size(), 2u);
     EXPECT_EQ(trace.Ads("show_interstitial", "after_result_screen").size(), 6u);
-}
-
-// --- the stand-ins, where a scenario would hide the fault ------------------------------------
-
-// A runtime on a fresh data folder with the user loaded from it.
-struct StandInRun {
-    static Engine::RuntimeOptions On(const DataDir& data) {
-        Engine::RuntimeOptions options;
-        options.dataDir = data.Path();
-        return options;
-    }
-    DataDir data;
-    Engine::Runtime runtime{On(data)};
-    std::unique_ptr<StorageTesting::DataModels> models = StorageTesting::DataModels::With<>();
-    decltype(models->LoadedUser()) user = models->LoadedUser();
-};
-
-TEST(StandInTest, LevelCompleteSavesTheNextIndexBeforeTheLevelEndIsHeard) {
-    StandInRun run;
-    auto& user = run.user;
-    auto& index = user->Data().CurrentLevelIndex;
-    index.SetValue(4);
-    GameStateStandIn state(user);
-    std::vector<std::string> heard;
-    Rx::Subscription complete = state.OnLevelCompleteEvent().Add([&] {
-        heard.push_back("complete at " + std::to_string(index.Value()));
-    });
-    Rx::Subscription end = state.OnLevelEndEvent().Add([&](bool isWin) {
-        heard.push_back("end at " + std::to_string(index.Value()) + " saved " +
-                        StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"].dump() + (isWin ? " won" : " lost"));
-    });
-    state.OnLevelComplete();
-    EXPECT_EQ(heard, (std::vector<std::string>{"complete at 4", "end at 5 saved 5 won"}));
-}
-
-// The saved index never wraps past the top nor stays negative after an edited store.
-TEST(StandInTest, TheAdvancedLevelIndexStopsAtTheTopAndNeverGoesNegative) {
-    StandInRun run;
-    auto& user = run.user;
-    constexpr int kMax = std::numeric_limits<int>::max();
-    for (const auto& [stored, next] : std::vector<std::pair<int, int>>{{kMax, kMax}, {-5, 1}, {7, 8}}) {
-        user->Data().CurrentLevelIndex.SetValue(stored);
-        GameStateStandIn(user).OnLevelComplete();
-        EXPECT_EQ(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"], next) << stored;
-    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ void BaseGameState::OnStateEnter(Engine::Animator& animator, const Engine::Anima
     m_requests.push_back(m_levelResult->OnLevelRestartEvent().Add([this] { OnLevelRestart(); }));
     m_requests.push_back(m_levelExit->OnReturnToMenuEvent().Add([this] { OnReturnToMenu(); }));
     m_requests.push_back(m_levelResult->OnLevelFailEvent().Add([this] { OnLevelFail(); }));
+    m_stateName = stateInfo.name;
     m_gameStateListener->OnStateEnter(*this);
     m_isOnState = true;
     OnEnter();
@@ -58,3 +59,16 @@ void BaseGameState::OnInit(Engine::Animator& animator) { m_animator = &animator;
 void BaseGameState::OnEnter() { m_gameState->OnGameStateEnter(*this); }
 
 void BaseGameState::OnExit() { m_gameState->OnGameStateExit(*this); }
+
+void BaseGameState::SetTrigger(std::string_view trigger) {
+    if (Engine::Animator* animator = m_animator.Get()) animator->SetTrigger(trigger);
+}
+
+const Zarvo::Meta::GameCore::LevelsConfig::LevelConfig* BaseGameState::LevelConfigAt(int levelIndex) const {
+    const Zarvo::Meta::GameCore::LevelsConfig* levels = m_gameConfig ? m_gameConfig->LevelsConfig() : nullptr;
+    if (levels == nullptr) {
+        Engine::Debug::LogError("The game state on \"{}\" has no level order (GameCoreConfig.m_levelsConfig)", m_stateName);
+        return nullptr;
+    }
+    return levels->GetLevelConfig(levelIndex);
+}

@@ -21,17 +21,22 @@
 #include "meta/game_core/ILevelExit.h"
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/IStateComplete.h"
+#include "meta/game_core/LevelsConfig.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/StateMachineBehaviour.h"
 #include "platform/engine/object/Object.h"
 #include "platform/rx/Subscription.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class BaseGameState : public Engine::StateMachineBehaviour {
 public:
     bool IsOnState() const { return m_isOnState; }
+    // The name of the animator state this behaviour was last entered on.
+    const std::string& StateName() const { return m_stateName; }
 
     void SetGameStateListener(std::shared_ptr<Zarvo::Meta::GameCore::IGameStateListener> listener) {
         m_gameStateListener = std::move(listener);
@@ -66,11 +71,17 @@ protected:
         return m_gameStateListener;
     }
 
+    // Sets a trigger of this state's animator; the animator acts on it at its next update.
+    void SetTrigger(std::string_view trigger);
+    // The level order's entry for a 0-based level index; null (logged) when there is none.
+    const Zarvo::Meta::GameCore::LevelsConfig::LevelConfig* LevelConfigAt(int levelIndex) const;
+
     Engine::Handle<Engine::Animator> m_animator;  // the animator that runs this state, from the first entry
 
 private:
     std::shared_ptr<Zarvo::Meta::GameCore::IGameStateListener> m_gameStateListener;
     std::vector<Rx::Subscription> m_requests;  // in subscription order while the state is current
+    std::string m_stateName;
     bool m_isOnState = false;
     bool m_isInit = false;
 };

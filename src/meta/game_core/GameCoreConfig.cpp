@@ -3,6 +3,7 @@
 #include "meta/game_core/LevelsConfig.h"
 #include "meta/game_core/LevelsConfigAddressable.h"
 #include "platform/di/Container.h"
+#include "platform/engine/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Zarvo::Meta::GameCore {
@@ -23,6 +24,24 @@ const bool registered = Reflect::Register<GameCoreConfig>("GameCoreConfig")
 
 void GameCoreConfig::Init(std::shared_ptr<DI::Container> container) {
     if (auto* levels = m_levelsConfig.Get(); levels != nullptr && container) container->QueueForInject(*levels);
+}
+
+bool GameCoreConfig::ReplaceLevels(const std::vector<PlayedLevel>& levels) {
+    GameCore::LevelsConfig* order = m_levelsConfig.Get();
+    GameCore::LevelsConfigAddressable* assets = m_levelsConfigAddressable.Get();
+    if (order == nullptr || assets == nullptr) {
+        Engine::Debug::LogError("GameCoreConfig \"{}\": no level order or level assets to replace", Name());
+        return false;
+    }
+    order->Levels.clear();
+    order->m_repeatLevelsConfig.Reset();
+    for (const PlayedLevel& level : levels) {
+        order->Levels.push_back({level.id, true, {level.id}});
+        // In front, so these ids win over authored ones of the same name.
+        assets->LevelInfos.insert(assets->LevelInfos.begin(), {level.id, true});
+        assets->Levels.insert(assets->Levels.begin(), level.asset);
+    }
+    return true;
 }
 
 LevelsConfig* GameCoreConfig::LevelsConfig() const { return m_levelsConfig.Get(); }

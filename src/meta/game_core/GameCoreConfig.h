@@ -6,7 +6,11 @@
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/ScriptableObject.h"
 
+#include "platform/assets/AssetReference.h"
+
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace DI {
 class Container;
@@ -21,6 +25,15 @@ class GameCoreConfig : public Engine::ScriptableObject, public Zarvo::Core::Remo
 public:
     // The injection method: has the container inject the level order too.
     void Init(std::shared_ptr<DI::Container> container);
+
+    struct PlayedLevel {
+        std::string id;
+        Assets::AssetReference asset;
+    };
+    // Makes the level order exactly these levels, each one sub-level of its own asset, all
+    // repeatable: what a run plays instead of the authored order (a level file given on the
+    // command line). False, logged, when either level config is missing.
+    bool ReplaceLevels(const std::vector<PlayedLevel>& levels);
 
     // May be null. (Qualified: the accessors take the classes' names.)
     GameCore::LevelsConfig* LevelsConfig() const;

@@ -3,6 +3,8 @@
 // scene and the panels report results and requests to it, the level loader its finished
 // loads, and the game states their own changes. Each raising operation calls its event's
 // subscribers at once, in subscription order, with its argument; with none it does nothing.
+// Every raise is written to the trace first, as "game_state" with its "event" (the game
+// state's animator state name as "state" for enter and exit, "isWin" for a level end).
 // Main thread only.
 
 #include "core/utils/Event.h"
@@ -25,36 +27,36 @@ public:
     Zarvo::Core::EventSource<bool>& OnLevelEndEvent() override { return m_onLevelEndEvent; }
     Zarvo::Core::EventSource<>& OnSubLevelStartEvent() override { return m_onSubLevelStartEvent; }
     Zarvo::Core::EventSource<>& OnSubLevelEndEvent() override { return m_onSubLevelEndEvent; }
-    void OnGameStateEnter(BaseGameState& state) override { m_onGameStateEnterEvent.Raise(state); }
-    void OnGameStateExit(BaseGameState& state) override { m_onGameStateExitEvent.Raise(state); }
-    void OnLevelStart() override { m_onLevelStartEvent.Raise(); }
-    void OnLevelEnd(bool isWin) override { m_onLevelEndEvent.Raise(isWin); }
-    void OnSubLevelStart() override { m_onSubLevelStartEvent.Raise(); }
-    void OnSubLevelEnd() override { m_onSubLevelEndEvent.Raise(); }
+    void OnGameStateEnter(BaseGameState& state) override;
+    void OnGameStateExit(BaseGameState& state) override;
+    void OnLevelStart() override;
+    void OnLevelEnd(bool isWin) override;
+    void OnSubLevelStart() override;
+    void OnSubLevelEnd() override;
 
     // ILevelPreLoader
     Zarvo::Core::EventSource<Engine::Object*>& OnExtendedLoadLevelCompleteEvent() override {
         return m_onExtendedLoadLevelCompleteEvent;
     }
     Zarvo::Core::EventSource<>& OnPreLoadLevelCompleteEvent() override { return m_onPreLoadLevelCompleteEvent; }
-    void OnExtendedLoadLevelComplete(Engine::Object* asset) override { m_onExtendedLoadLevelCompleteEvent.Raise(asset); }
-    void OnPreLoadLevelComplete() override { m_onPreLoadLevelCompleteEvent.Raise(); }
+    void OnExtendedLoadLevelComplete(Engine::Object* asset) override;
+    void OnPreLoadLevelComplete() override;
 
     // IStateComplete
     Zarvo::Core::EventSource<>& OnStateCompleteEvent() override { return m_onStateCompleteEvent; }
-    void OnStateComplete() override { m_onStateCompleteEvent.Raise(); }
+    void OnStateComplete() override;
 
     // ILevelExit
     Zarvo::Core::EventSource<>& OnReturnToMenuEvent() override { return m_onReturnToMenuEvent; }
-    void OnReturnToMenu() override { m_onReturnToMenuEvent.Raise(); }
+    void OnReturnToMenu() override;
 
     // ILevelResult
     Zarvo::Core::EventSource<>& OnLevelCompleteEvent() override { return m_onLevelCompleteEvent; }
     Zarvo::Core::EventSource<>& OnLevelRestartEvent() override { return m_onLevelRestartEvent; }
     Zarvo::Core::EventSource<>& OnLevelFailEvent() override { return m_onLevelFailEvent; }
-    void OnLevelComplete() override { m_onLevelCompleteEvent.Raise(); }
-    void OnLevelRestart() override { m_onLevelRestartEvent.Raise(); }
-    void OnLevelFail() override { m_onLevelFailEvent.Raise(); }
+    void OnLevelComplete() override;
+    void OnLevelRestart() override;
+    void OnLevelFail() override;
 
 private:
     Zarvo::Core::Event<BaseGameState&> m_onGameStateEnterEvent;

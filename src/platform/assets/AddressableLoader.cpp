@@ -548,6 +548,9 @@ public:
     void Drain() {
         auto self = shared_from_this();  // a callback may destroy the loader
         const long long frame = m_runtime->GetTime().frameCount;
+        // A repeatable run may not depend on how fast the disk is: what was asked for in an
+        // earlier frame has always arrived by now.
+        if (m_runtime->HasFixedFrameDelta()) m_reader.WaitIdle();
         for (auto& done : m_reader.TakeDone()) m_arrived.push_back(std::move(done));
         // Only what was asked for in an earlier frame: nothing completes in its request's frame.
         std::vector<BackgroundReader::Done> due;

@@ -12,7 +12,8 @@
 // the main thread builds the object (AssetDecoder::Build) and completes handles, at the
 // AfterInput step (3) of a frame later than the request: never inside the requesting call,
 // even when the asset is already loaded. Operations complete in request order among those
-// ready in the same step.
+// ready in the same step. With a fixed frame delta (a repeatable headless run) that step waits
+// for the reads asked for before it, so a load completes in the frame after its request.
 //
 // Lifetime. An asset stays loaded while anything holds it: a succeeded, unreleased handle; an
 // instance made from it (until the instance is freed or released); an asset or a loaded scene

@@ -30,6 +30,11 @@ std::size_t BackgroundReader::Pending() const {
     return m_pending;
 }
 
+void BackgroundReader::WaitIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_stop || m_pending == 0; });
+}
+
 void BackgroundReader::Stop() {
     std::deque<Job> dropped;
     {
@@ -39,6 +44,7 @@ void BackgroundReader::Stop() {
         m_pending = 0;
     }
     m_wake.notify_one();
+    m_idle.notify_all();
     if (m_thread.joinable()) m_thread.join();
     // `dropped` is freed here, on the calling thread, after the join.
 }
@@ -65,7 +71,7 @@ void BackgroundReader::Run() {
         std::lock_guard lock(m_mutex);
         if (m_stop) return;
         m_done.push_back(std::move(done));
-        --m_pending;
+        if (--m_pending == 0) m_idle.notify_all();
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void Push(Job job);
     std::vector<Done> TakeDone();
     std::size_t Pending() const;  // pushed and not yet done
+    // Blocks until every job pushed so far is done (or the reader stops).
+    void WaitIdle();
     // Drops queued jobs, lets the one being decoded finish, joins. Further pushes are dropped.
     void Stop();
 
@@ -54,6 +56,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_idle;
     std::deque<Job> m_jobs;
     std::vector<Done> m_done;
     std::size_t m_pending = 0;

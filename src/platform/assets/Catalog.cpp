@@ -179,6 +179,17 @@ Catalog Catalog::Read(const std::filesystem::path& assetsDir, std::vector<std::s
     return catalog;
 }
 
+bool Catalog::Add(CatalogEntry entry, std::string& error) {
+    if (!IsGuid(entry.guid) || FindGuid(entry.guid) != nullptr) {
+        error = "cannot add the asset " + entry.path + " to the catalogue: its GUID \"" + entry.guid +
+                "\" is not 32 lower-case hex digits or is taken";
+        return false;
+    }
+    m_byGuid.emplace(entry.guid, m_entries.size());
+    m_entries.push_back(std::move(entry));
+    return true;
+}
+
 const CatalogEntry* Catalog::FindGuid(std::string_view guid) const {
     auto it = m_byGuid.find(guid);
     return it == m_byGuid.end() ? nullptr : &m_entries[it->second];

@@ -6,7 +6,7 @@
 //     { "guid": "0123456789abcdef0123456789abcdef", "address": "Level1", "labels": ["levels"],
 //       "type": "prefab", "path": "prefabs/Level1.json" } ] }
 //
-// Immutable once read; any thread may read it.
+// Immutable once handed to a loader; any thread may read it.
 
 #include <filesystem>
 #include <functional>
@@ -53,6 +53,10 @@ public:
     // naming the file.
     static Catalog Read(const std::filesystem::path& assetsDir, std::vector<std::string>& errors,
                         std::string_view file = kDefaultFile);
+
+    // Adds an entry made at run time (a level file given on the command line); its path may
+    // be absolute. False, with `error`, for a bad or repeated GUID.
+    bool Add(CatalogEntry entry, std::string& error);
 
     const std::vector<CatalogEntry>& Entries() const { return m_entries; }
     const CatalogEntry* FindGuid(std::string_view guid) const;

@@ -1,6 +1,7 @@
 #include "platform/di/Container.h"
 
 #include "platform/di/Context.h"
+#include "platform/engine/animation/Animator.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
@@ -248,6 +249,13 @@ void Container::Inject(Engine::Object& object) {
     Inject(type->fromObject(&object), *type);
 }
 
+void Container::InjectBehaviours(Engine::Animator& animator) {
+    const Reflect::Registry& registry = Reflect::Registry::Get();
+    for (Engine::StateMachineBehaviour* behaviour : animator.Behaviours()) {
+        if (const Reflect::TypeInfo* type = registry.Find(typeid(*behaviour))) Inject(dynamic_cast<void*>(behaviour), *type);
+    }
+}
+
 void Container::InjectGameObject(Engine::GameObject& root) {
     if (auto* context = root.GetComponent<GameObjectContext>(); context != nullptr) {
         if (!context->IsInstalled()) {
@@ -259,7 +267,9 @@ void Container::InjectGameObject(Engine::GameObject& root) {
     // Index walks: an injection method may add components or children.
     for (std::size_t i = 0; i < root.Components().size(); ++i) {
         Engine::Component& component = *root.Components()[i];
-        if (!component.IsDestroying() && dynamic_cast<MonoInstaller*>(&component) == nullptr) Inject(component);
+        if (component.IsDestroying() || dynamic_cast<MonoInstaller*>(&component) != nullptr) continue;
+        Inject(component);
+        if (auto* animator = dynamic_cast<Engine::Animator*>(&component)) InjectBehaviours(*animator);
     }
     for (std::size_t i = 0; i < root.Children().size(); ++i) InjectGameObject(*root.Children()[i]);
 }

@@ -75,6 +75,10 @@
 #include <utility>
 #include <vector>
 
+namespace Engine {
+class Animator;
+}
+
 namespace DI {
 
 class Container;
@@ -223,7 +227,7 @@ public:
     // An object carrying a GameObjectContext is filled by that context's container only: one
     // not yet installed is installed as a child of this container and injects its own part
     // (Context.h). Installer components are left out: the context that runs them injects them
-    // first.
+    // first. The state behaviours of its animators are injected with their animator.
     void InjectGameObject(Engine::GameObject& root);
     // Injected in Start (a GameObject with its hierarchy); at once after Start.
     void QueueForInject(Engine::Object& object);
@@ -273,6 +277,7 @@ private:
     void InjectMembers(void* object, const Reflect::TypeInfo& type);
     void CallInjectMethods(void* object, const Reflect::TypeInfo& type);
     void InjectQueued(Engine::Object& object);
+    void InjectBehaviours(Engine::Animator& animator);
     template <class T, class... TContracts>
     std::shared_ptr<T> ConstructWith(Args<TContracts...>);
     template <class T>

@@ -3,11 +3,10 @@
 #include "../GameplayFakes.h"
 
 #include "gameplay/CustomUIManager.h"
-#include "gameplay/standins/GameStateStandIn.h"
+#include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/IGameState.h"
 #include "platform/di/Container.h"
 #include "platform/di/Installer.h"
-#include "gameplay/standins/LevelDriver.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/GameObject.h"
@@ -16,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 
 namespace Scenario {
 
@@ -68,36 +68,29 @@ public:
 HeadlessGame::HeadlessGame(GameOptions options) : m_runtime(RuntimeOptionsFor(options)) {
     std::vector<std::string> problems;
     const std::filesystem::path assets = SANDART_ASSETS_DIR;
-    m_loader = std::make_unique<Assets::AddressableLoader>(assets, Assets::Catalog::Read(assets, problems));
+    Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
     for (const std::string& problem : problems) ADD_FAILURE() << problem;
+    // The test's levels are files in the data folder, catalogued like the shipped ones.
+    std::vector<Zarvo::Meta::GameCore::GameCoreConfig::PlayedLevel> played;
+    for (std::size_t i = 0; i < options.levels.size(); ++i) {
+        const std::filesystem::path file = options.dataDir / ("test_level_" + std::to_string(i) + ".json");
+        std::ofstream(file) << options.levels[i];
+        const std::string guid = fmt::format("{:032x}", 0x7e57'0000u + i);
+        std::string error;
+        if (!catalog.Add({guid, "TestLevel" + std::to_string(i), {}, Assets::AssetType::Prefab, file.string()}, error)) {
+            ADD_FAILURE() << error;
+        }
+        played.push_back({"TestLevel" + std::to_string(i), Assets::AssetReference{guid}});
+    }
+    m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
     std::vector<std::shared_ptr<DI::Installer>> installers;
     if (!options.interstitialAvailable) installers.push_back(std::make_shared<NoInterstitialsInstaller>());
     m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get(), std::move(installers));
     if (options.input) m_runtime.SetInputBackend(options.input);
-
-    if (!options.levels.empty()) {
-        for (std::size_t i = 0; i < options.levels.size(); ++i) {
-            Engine::Loaded<Engine::Prefab> loaded = Engine::ContentLoader(m_loader.get())
-                                                        .ReadPrefab(options.levels[i], "test level " + std::to_string(i));
-            if (!loaded.ok) {
-                ADD_FAILURE() << loaded.Joined();
-                continue;
-            }
-            m_templates.push_back(std::move(loaded.value));
-        }
+    if (!played.empty()) {
+        const auto config = m_boot->Root().Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+        if (!config || !config->ReplaceLevels(played)) ADD_FAILURE() << "the game has no level order to replace";
     }
-    // The driver takes the test's levels once the scene is in, before it starts.
-    Rx::Subscription loaded = m_runtime.OnSceneLoaded([this, own = !options.levels.empty()](Engine::Scene&) {
-        LevelDriver* driver = LevelDriver::instance.Get();
-        if (driver == nullptr) {
-            ADD_FAILURE() << "the game scene has no level driver";
-            return;
-        }
-        if (!own) return;
-        std::vector<Engine::Handle<Engine::GameObject>> roots;
-        for (const auto& level : m_templates) roots.emplace_back(&level->Root());
-        driver->SetLevels(std::move(roots));
-    });
     if (!m_boot->StartNow()) ADD_FAILURE() << "the game did not boot";
     if (std::shared_ptr<IGameState> state = m_boot->GameState()) {
         m_levelEnds = state->OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });

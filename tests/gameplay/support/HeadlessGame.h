@@ -54,8 +54,8 @@ struct GameOptions {
 
 class HeadlessGame {
 public:
-    // Boots the game (the game scene loads in the first frame; its first level is created in
-    // the second).
+    // Boots the game (the game scene loads in the first frame; the game core creates its first
+    // level a few frames later, once it is loaded).
     explicit HeadlessGame(GameOptions options);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
@@ -69,6 +69,7 @@ public:
 
     int LevelsEnded() const { return m_levelsEnded; }
     Engine::Runtime& Runtime() { return m_runtime; }
+    std::shared_ptr<IGameState> GameState() { return m_boot->GameState(); }
     // Where the end screen's continue button is on screen.
     Engine::Vector2 ContinueButtonCentre() const;
 
@@ -79,7 +80,6 @@ private:
     Engine::Runtime m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
     std::unique_ptr<GameBoot> m_boot;
-    std::vector<std::unique_ptr<Engine::Prefab>> m_templates;
     Rx::Subscription m_levelEnds;
     int m_levelsEnded = 0;
 };

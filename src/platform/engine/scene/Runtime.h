@@ -110,6 +110,8 @@ public:
     RandomGenerator& GetRandom() { return m_random; }
     RoutineScheduler& GetRoutines() { return m_routines; }
     DeviceState& GetDevice() { return m_device; }
+    // Frames advance by a fixed delta (a headless, repeatable run), not by measured time.
+    bool HasFixedFrameDelta() const { return m_options.fixedFrameDelta > 0.0; }
     PreferenceStore* GetPreferences() { return m_preferences.get(); }
     void SetPreferences(std::unique_ptr<PreferenceStore> store);
 

@@ -1,0 +1,6 @@
+#pragma once
+// TEMPORARY until the panels land.
+#include "ui/UIPanelData.h"
+namespace Zarvo::Meta::GameCore {
+class LosePanelData : public UIPanelData {};
+}

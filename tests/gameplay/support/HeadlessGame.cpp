@@ -91,6 +91,7 @@ HeadlessGame::HeadlessGame(GameOptions options) : m_runtime(RuntimeOptionsFor(op
         const auto config = m_boot->Root().Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
         if (!config || !config->ReplaceLevels(played)) ADD_FAILURE() << "the game has no level order to replace";
     }
+    if (options.beforeStart) options.beforeStart(m_boot->Root().Container());
     if (!m_boot->StartNow()) ADD_FAILURE() << "the game did not boot";
     if (std::shared_ptr<IGameState> state = m_boot->GameState()) {
         m_levelEnds = state->OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });

@@ -50,6 +50,8 @@ struct GameOptions {
     bool interstitialAvailable = true;
     std::vector<std::string> levels;  // level template texts to play; empty: the scene's list
     std::shared_ptr<Engine::InputBackend> input;
+    // Runs after the install, before the boot loads anything (a config to change).
+    std::function<void(DI::Container&)> beforeStart;
 };
 
 class HeadlessGame {
@@ -70,6 +72,8 @@ public:
     int LevelsEnded() const { return m_levelsEnded; }
     Engine::Runtime& Runtime() { return m_runtime; }
     std::shared_ptr<IGameState> GameState() { return m_boot->GameState(); }
+    // The project-wide container.
+    DI::Container& Container() { return m_boot->Root().Container(); }
     // Where the end screen's continue button is on screen.
     Engine::Vector2 ContinueButtonCentre() const;
 

@@ -14,6 +14,8 @@
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Random.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/Haptics.h"
@@ -75,22 +77,35 @@ void GameManager::Update() {
     }
 }
 
-bool GameManager::IsOnUI() const {
-    CustomUIManager* hud = CustomUIManager::instance.Get();
-    Engine::UI::GraphicRaycaster* raycaster = hud != nullptr ? hud->GetRaycaster() : nullptr;
-    if (raycaster == nullptr) {
-        return false;
+namespace {
+
+bool IsUnder(const Engine::GameObject& object, const Engine::GameObject& root) {
+    for (const Engine::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        if (&t->GetGameObject() == &root) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+bool GameManager::IsOnUI() const {
     Engine::UI::PointerEventData eventData;
     eventData.position = Engine::Vector2(Engine::Input::MousePosition());
     eventData.pressPosition = eventData.position;
     std::vector<Engine::UI::RaycastResult> results;
-    raycaster->Raycast(eventData, results);
+    CustomUIManager* hud = CustomUIManager::instance.Get();
+    // Every raycaster the event system knows; without one, the HUD's alone.
+    if (const Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current()) {
+        events->RaycastAll(eventData, results);
+    } else if (Engine::UI::GraphicRaycaster* raycaster = hud != nullptr ? hud->GetRaycaster() : nullptr) {
+        raycaster->Raycast(eventData, results);
+    }
     const int buttonLayer = Engine::Layers::NameToLayer("UIBtn");
     for (const Engine::UI::RaycastResult& result : results) {
-        if (result.gameObject != nullptr && buttonLayer >= 0 && result.gameObject->Layer() == buttonLayer) {
-            return true;
-        }
+        if (result.gameObject == nullptr) continue;
+        // Anything of a panel over the game, or a button of the HUD.
+        if (hud == nullptr || !IsUnder(*result.gameObject, hud->GetGameObject())) return true;
+        if (buttonLayer >= 0 && result.gameObject->Layer() == buttonLayer) return true;
     }
     return false;
 }

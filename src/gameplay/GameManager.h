@@ -52,7 +52,8 @@ public:
     void EndGame(float coins);
     // The level is over: interstitial, then camera and HUD back to the start screen.
     void Reload(bool val);
-    // The pointer is over an object on the "UIBtn" layer of the HUD.
+    // The pointer is over an object on the "UIBtn" layer of the HUD, or over any panel's
+    // raycast target (a panel of the UI manager, a loading screen).
     bool IsOnUI() const;
     // Analytics filler: "coins" = the coins won so far. Static: the filler is never removed
     // and outlives the manager.

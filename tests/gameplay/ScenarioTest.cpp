@@ -15,6 +15,8 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Text.h"
 #include "storage/DataModelFixture.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanels.h"
 
 #include <cctype>
 #include <set>
@@ -334,6 +336,32 @@ TEST(ScenarioTest, TheShippedLevelsPlayThroughAndCreditTheirCoins) {
 namespace {
 
 // The praise word pops up and has faded out before a quick continue reaches the next start
+// A tap on a panel over the start screen is the panel's: only the tap after it has gone starts.
+TEST(ScenarioTest, ATapOnAShownPanelDoesNotAlsoStartTheLevel) {
+    DataDir data;
+    GameOptions options{data.Path()};
+    options.levels = {Scenario::PourLevel("Level", 1)};
+    HeadlessGame game(options);
+    ASSERT_TRUE(game.RunUntil([] { return static_cast<bool>(Player::instance); }, 30));
+    const auto ui = game.Container().Resolve<UIManager>();
+    const std::string board(Meta::UI::UIPanels::ConfirmPopup);
+    ui->ShowPanel(board, nullptr, nullptr, {}, false);
+    ASSERT_TRUE(game.RunUntil([&] { return ui->IsShow(board); }, 120));
+    const Engine::Vector2 centre{540, 960};  // on the board's card, off its button
+    const long long now = Engine::Time::FrameCount();
+    game.Runtime().SetInputBackend(Scenario::Script(Json::array(
+        {Event(now + 1, "down", centre), Event(now + 2, "up", centre)})));
+    game.RunFrames(4);
+    EXPECT_FALSE(Player::instance->m_isActivated);
+    ui->HidePanel(board);
+    ASSERT_TRUE(game.RunUntil([&] { return ui->TryGetPanel(board) == nullptr; }, 120));
+    const long long later = Engine::Time::FrameCount();
+    game.Runtime().SetInputBackend(Scenario::Script(Json::array(
+        {Event(later + 1, "down", centre), Event(later + 2, "up", centre)})));
+    game.RunFrames(4);
+    EXPECT_TRUE(Player::instance->m_isActivated);
+}
+
 // screen (the end screen lasts about 0.8 s in autoplay), so it never carries over.
 TEST(ScenarioTest, ThePraiseWordHasFadedWithinASecond) {
     DataDir data;

@@ -56,9 +56,11 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+    // A start needs its level: the game core creates it a few frames after the last one ended,
+    // and a start without it would leave the next level unstartable.
     if (!m_wasDown && Engine::Input::GetMouseButtonDown(0)) {
         m_wasDown = true;
-    } else if (!m_isInAP && m_wasDown && Engine::Input::GetMouseButtonUp(0) && !IsOnUI()) {
+    } else if (!m_isInAP && m_wasDown && Engine::Input::GetMouseButtonUp(0) && Player::instance && !IsOnUI()) {
         if (CameraMovement* camera = CameraMovement::instance.Get()) {
             camera->MoveToApPos();
         }

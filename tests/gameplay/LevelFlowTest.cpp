@@ -65,6 +65,17 @@ TEST(LevelStart, AClickWithinOneFrameArmsAndStartsInTheNext) {
     EXPECT_TRUE(player->m_isActivated);
 }
 
+TEST(LevelStart, ATapBeforeTheLevelExistsStartsNothing) {
+    LevelScene scene;
+    scene.m_runtime.Frame();
+    scene.Tap(kOffButton);
+    EXPECT_FALSE(scene.m_manager->m_isInAP);
+    Player* player = scene.BuildLevel({Kind::CS_POUR});
+    scene.m_runtime.Frame();
+    scene.Tap(kOffButton);
+    EXPECT_TRUE(player->m_isActivated);
+}
+
 TEST(LevelStart, AReleaseOnAHudButtonDoesNotStart) {
     LevelScene scene;
     Player* player = scene.BuildLevel({Kind::CS_POUR});

@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cfloat>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -97,6 +98,12 @@ bool DebugConsole::HandleEvent(const SDL_Event& event) {
             m_open = !m_open;
             m_wantsPointer = false;
             m_wantsKeyboard = false;
+            // Where the pointer is until it moves: SDL's state from the window's events.
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            m_pointer.reset();
+            if (SDL_GetMouseFocus() == m_window) m_pointer = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
         }
         return true;
     }
@@ -104,14 +111,32 @@ bool DebugConsole::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_TEXTINPUT && std::strcmp(event.text.text, "`") == 0) return true;
     if (!m_open) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
+    TrackPointer(event);
     if (IsPointerEvent(event.type)) return m_wantsPointer;
     if (IsKeyboardEvent(event.type)) return m_wantsKeyboard;
     return false;
 }
 
+void DebugConsole::TrackPointer(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            m_pointer = SDL_FPoint{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            m_pointer = SDL_FPoint{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) m_pointer.reset();
+            break;
+        default: break;
+    }
+}
+
 void DebugConsole::Draw() {
     if (!m_open) return;
     ImGui_ImplSDL2_NewFrame();
+    ImGui::GetIO().MousePos = m_pointer ? ImVec2(m_pointer->x, m_pointer->y) : ImVec2(-FLT_MAX, -FLT_MAX);
     ImGui::NewFrame();
     Layout();
     ImGui::Render();
@@ -125,8 +150,10 @@ void DebugConsole::Layout() {
     const ImGuiIO& io = ImGui::GetIO();
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::SetNextWindowPos(ImVec2(kMargin, kMargin), ImGuiCond_Once);
-    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 2 * kMargin, io.DisplaySize.y * kHeightShare), ImGuiCond_Once);
-    if (!ImGui::Begin("Debug console  (` closes)", &m_open)) {
+    // As wide as the window, as tall as its entries up to a share of the window.
+    const float width = io.DisplaySize.x - 2 * kMargin;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, io.DisplaySize.y * kHeightShare));
+    if (!ImGui::Begin("Debug console  (` closes)", &m_open, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::End();
         return;
     }
@@ -168,8 +195,8 @@ void DebugConsole::Layout() {
             bool first = true;
             for (const auto& action : m_options.Actions()) {
                 if (action.category != category) continue;
-                const float width = ImGui::CalcTextSize(action.name.c_str()).x + 2 * style.FramePadding.x;
-                if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width < right) ImGui::SameLine();
+                const float buttonWidth = ImGui::CalcTextSize(action.name.c_str()).x + 2 * style.FramePadding.x;
+                if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + buttonWidth < right) ImGui::SameLine();
                 first = false;
                 if (ImGui::Button(action.name.c_str())) choice = Choice{action.category, action.name, std::nullopt};
             }

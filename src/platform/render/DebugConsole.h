@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -50,6 +51,10 @@ private:
     DebugConsole(SDL_Window* window, SDL_Renderer* renderer, Engine::DebugOptions& options);
     bool Start();
     void Layout();
+    // ImGui's SDL backend reads SDL's global pointer state, which on X11 lags behind input
+    // that other programs synthesize (and pushed events never touch it); the console's
+    // pointer comes from the events instead.
+    void TrackPointer(const SDL_Event& event);
     // The next frame reads the property again.
     void Forget(std::string_view category, std::string_view name);
 
@@ -62,6 +67,7 @@ private:
     bool m_open = false;
     bool m_wantsPointer = false;   // ImGui's wishes after the last drawn frame
     bool m_wantsKeyboard = false;
+    std::optional<SDL_FPoint> m_pointer;  // in window points; none: outside the window
     std::unordered_map<int, int> m_values;  // by property id
     Rx::Subscription m_changed;
 };

@@ -6,7 +6,8 @@ source scripts/deps.sh
 ensure_packages
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDART_TESTS=OFF >/dev/null
+# Optimised, and with the debug console (the grave key opens it): this is a developer's run.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDART_DEV_TOOLS=ON -DSANDART_TESTS=OFF >/dev/null
 cmake --build "$build" --target sandart
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No display: autoplay three levels on fresh player data and screenshot the view offscreen,

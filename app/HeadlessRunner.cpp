@@ -286,6 +286,10 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         frontendOptions.offscreen = !window;
         frontendOptions.viewWidth = runtime.GetDevice().screenWidth;
         frontendOptions.viewHeight = runtime.GetDevice().screenHeight;
+#if SANDART_DEV_TOOLS
+        // The debug console, in a window only: a headless run never starts it.
+        if (window) frontendOptions.debugOptions = &boot.Root().DebugOptions();
+#endif
         if (screenshots) {
             frontendOptions.screenshots = Render::ScreenshotOptions{
                 options.screenshotDir, options.screenshotEvery,

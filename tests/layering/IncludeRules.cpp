@@ -77,6 +77,8 @@ struct Fenced {
 constexpr Fenced kFenced[] = {
     {"SDL", "src/platform/render", "SDL is included only by src/platform/render"},
     {"curl/", "src/platform/web", "libcurl is included only by src/platform/web"},
+    {"imgui", "src/platform/render", "Dear ImGui is included only by src/platform/render"},
+    {"backends/imgui", "src/platform/render", "Dear ImGui is included only by src/platform/render"},
 };
 
 }  // namespace

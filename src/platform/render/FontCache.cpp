@@ -32,14 +32,15 @@ std::string FontCache::FindFont(const std::string& pattern) {
     return path;
 }
 
+std::string FontCache::FontFile(bool bold) {
+    if (const char* setting = std::getenv("SANDART_FONT"); setting != nullptr && *setting != '\0') return setting;
+    return FindFont(bold ? "DejaVu Sans:bold" : "DejaVu Sans");
+}
+
 bool FontCache::Locate(Face& face, bool bold) {
     if (face.searched) return !face.path.empty();
     face.searched = true;
-    if (const char* setting = std::getenv("SANDART_FONT"); setting != nullptr && *setting != '\0') {
-        face.path = setting;
-    } else {
-        face.path = FindFont(bold ? "DejaVu Sans:bold" : "DejaVu Sans");
-    }
+    face.path = FontFile(bold);
     if (face.path.empty()) {
         face.failed = true;
         Engine::Debug::LogError("No font for UI text: install fonts-dejavu-core or set SANDART_FONT to a .ttf file; text is not drawn");

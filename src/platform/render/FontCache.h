@@ -27,6 +27,8 @@ public:
 
     // The file fontconfig picks for `pattern` ("DejaVu Sans:bold"); empty when none.
     static std::string FindFont(const std::string& pattern);
+    // The UI's font file: SANDART_FONT, else fontconfig's; empty when none.
+    static std::string FontFile(bool bold);
 
     static constexpr std::size_t kMaxOpenSizes = 16;  // per face; animated text sweeps sizes
 

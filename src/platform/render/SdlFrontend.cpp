@@ -124,6 +124,12 @@ bool SdlFrontend::Open(std::string& error) {
     if (m_options.screenshots) m_screenshot.emplace(*m_options.screenshots);
     m_scene = std::make_unique<SceneRenderer>();
     m_ui = std::make_unique<UiRenderer>();
+#if SANDART_DEV_TOOLS
+    // Without a console the game still runs (Create has logged why).
+    if (m_options.debugOptions != nullptr) {
+        m_console = DebugConsole::Create(m_window, m_renderer, *m_options.debugOptions);
+    }
+#endif
 
     Engine::DeviceState& device = Engine::Runtime::Current().GetDevice();
     device.screenWidth = m_options.viewWidth;
@@ -137,6 +143,9 @@ bool SdlFrontend::Open(std::string& error) {
 
 SdlFrontend::~SdlFrontend() {
     m_renderHook.Reset();
+#if SANDART_DEV_TOOLS
+    m_console.reset();
+#endif
     // Its textures and fonts belong to the renderer and SDL_ttf.
     m_ui.reset();
     m_scene.reset();
@@ -162,7 +171,12 @@ void SdlFrontend::Poll(long long, double, std::vector<Engine::InputEvent>& out) 
 
 void SdlFrontend::PumpEvents(std::vector<Engine::InputEvent>& out) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event, out);
+    while (SDL_PollEvent(&event) != 0) {
+#if SANDART_DEV_TOOLS
+        if (m_console && m_console->HandleEvent(event)) continue;
+#endif
+        HandleEvent(event, out);
+    }
 }
 
 void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputEvent>& out) {
@@ -265,6 +279,9 @@ void SdlFrontend::Present() {
     SDL_RenderClear(m_renderer);
     SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderCopy(m_renderer, m_view, nullptr, &dst);
+#if SANDART_DEV_TOOLS
+    if (m_console) m_console->Draw();
+#endif
     SDL_RenderPresent(m_renderer);
 }
 

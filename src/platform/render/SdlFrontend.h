@@ -10,6 +10,9 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
+#if SANDART_DEV_TOOLS
+#include "platform/render/DebugConsole.h"
+#endif
 
 #include <SDL.h>
 
@@ -43,6 +46,11 @@ struct FrontendOptions {
     int viewHeight = 1920;
     bool paced = true;     // hold frames to the target frame rate (windows only)
     std::optional<ScreenshotOptions> screenshots;
+#if SANDART_DEV_TOOLS
+    // The debug console's options (they outlive the frontend); none: no console. The console
+    // draws in a window only, over the letterboxed view.
+    Engine::DebugOptions* debugOptions = nullptr;
+#endif
 };
 
 class SdlFrontend : public Engine::InputBackend {
@@ -55,7 +63,8 @@ public:
     SdlFrontend& operator=(const SdlFrontend&) = delete;
 
     // Live input: the window's pointer and keys. When another backend feeds the engine the
-    // frontend still drains the window's events each frame (quit, resize, fullscreen).
+    // frontend still drains the window's events each frame (quit, resize, fullscreen). The
+    // debug console sees every event first and keeps the ones that are its own.
     void Poll(long long frame, double realtime, std::vector<Engine::InputEvent>& out) override;
     void SetIsInput(bool isInput) { m_isInput = isInput; }
 
@@ -65,6 +74,9 @@ public:
     ViewRect CurrentViewRect() const;  // in window coordinates
     SDL_Window* Window() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }
+#if SANDART_DEV_TOOLS
+    DebugConsole* Console() const { return m_console.get(); }  // null without debug options
+#endif
 
 private:
     explicit SdlFrontend(const FrontendOptions& options) : m_options(options) {}
@@ -80,6 +92,9 @@ private:
     std::optional<Screenshot> m_screenshot;
     std::unique_ptr<SceneRenderer> m_scene;
     std::unique_ptr<UiRenderer> m_ui;
+#if SANDART_DEV_TOOLS
+    std::unique_ptr<DebugConsole> m_console;
+#endif
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_view = nullptr;

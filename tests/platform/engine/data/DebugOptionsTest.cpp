@@ -1,4 +1,5 @@
-// The debug console's registry of categorised actions.
+// The debug console's registry of categorised actions and properties, and its change
+// announcements.
 #include "platform/engine/data/DebugOptions.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,55 @@ TEST(DebugOptions, AnActionMayRemoveItselfWhileItRuns) {
     EXPECT_TRUE(options.Invoke("Tools", "Once"));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(Names(options), (std::vector<std::string>{"Tools/Later"}));
+}
+
+TEST(DebugOptions, PropertiesAreReadAndWrittenAndAChoiceTakesOnlyItsIndices) {
+    DebugOptions options;
+    int level = 3;
+    int reward = 0;
+    options.Add("Tools", "Crash", [] {});
+    options.AddInt("Game", "Level", [&] { return level; }, [&](int v) { level = v; });
+    options.AddChoice("Game", "Reward", {"None", "Watched", "Closed"}, [&] { return reward; }, [&](int v) { reward = v; });
+    const int replaced = options.AddInt("Game", "Level", [&] { return level * 10; }, [&](int v) { level = v; });
+
+    ASSERT_EQ(options.Properties().size(), 2u);
+    EXPECT_EQ(options.Properties()[0].id, replaced);
+    EXPECT_EQ(options.Get("Game", "Level"), 30);
+    EXPECT_EQ(options.Get("Tools", "Crash"), std::nullopt);  // an action is no property
+    EXPECT_TRUE(options.Set("Game", "Level", -4));         // a plain int takes any value
+    EXPECT_EQ(level, -4);
+
+    struct Case {
+        int value;
+        bool taken;
+    } cases[] = {{2, true}, {0, true}, {3, false}, {-1, false}};
+    for (const auto& c : cases) {
+        reward = 1;
+        EXPECT_EQ(options.Set("Game", "Reward", c.value), c.taken) << c.value;
+        EXPECT_EQ(reward, c.taken ? c.value : 1) << c.value;
+    }
+    EXPECT_FALSE(options.Set("Game", "Missing", 1));
+
+    // Categories keep the order they first appeared in, while they hold entries.
+    EXPECT_EQ(options.Categories(), (std::vector<std::string>{"Tools", "Game"}));
+    EXPECT_TRUE(options.Remove(replaced));
+    EXPECT_FALSE(options.Remove(replaced));
+    EXPECT_TRUE(options.Remove(options.Actions().front().id));
+    EXPECT_EQ(options.Categories(), (std::vector<std::string>{"Game"}));
+}
+
+TEST(DebugOptions, AnnouncementsReachEverySubscriberUntilItsSubscriptionEnds) {
+    DebugOptions options;
+    std::vector<std::string> heard;
+    Rx::Subscription first = options.SubscribeChanged(
+        [&](std::string_view category, std::string_view name) { heard.push_back("1:" + std::string(category) + "/" + std::string(name)); });
+    Rx::Subscription second = options.SubscribeChanged(
+        [&](std::string_view, std::string_view name) { heard.push_back("2:" + std::string(name)); });
+
+    options.Announce("Game", "LevelNumber");
+    first.Dispose();
+    options.Announce("Game", "RewardCase");
+    EXPECT_EQ(heard, (std::vector<std::string>{"1:Game/LevelNumber", "2:LevelNumber", "2:RewardCase"}));
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ namespace {
 
 const bool registered = RegisterUIPanel();
 
-// Delays are met to within 10 us, as the engine's timers are, so whole frames never slip.
-constexpr double kTimeSlack = 1e-5;
-
 const char* StateName(UIPanel::PanelState state) {
     switch (state) {
         case UIPanel::PanelState::Hide: return "hide";
@@ -100,7 +97,7 @@ Engine::Routine UIPanel::AnimationCoroutine(Condition condition, Delay delay, Ac
     std::iota(waiting.begin(), waiting.end(), std::size_t{0});
     while (!waiting.empty()) {
         std::erase_if(waiting, [&](std::size_t i) {
-            if (elapsed + kTimeSlack < delay(m_animators[i])) return false;
+            if (elapsed + Engine::Time::kSlack < delay(m_animators[i])) return false;
             action(m_animators[i]);
             return true;
         });

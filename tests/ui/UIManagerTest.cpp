@@ -17,16 +17,14 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "shell/ComposedRun.h"
+#include "ui/ShippedUi.h"
 #include "ui/UIPanels.h"
 
-#include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -130,7 +128,9 @@ protected:
         Calls().clear();
         Names() = {{kPlain, "Plain"}, {kOther, "Other"}, {kAnimated, "Animated"}, {kBroken, "Broken"},
                    {kNoPanel, "NoPanel"}, {kBoard, "Board"}, {kCoins, "Coins"}};
-        std::vector<EntrySpec> entries = ShippedEntries();
+        UiTesting::ShippedUi shipped = UiTesting::CopyShippedUi(m_assets);
+        m_installer = shipped.installer;
+        std::vector<EntrySpec> entries = shipped.entries;
         for (const auto& [id, name] : Names()) entries.push_back({id, "Panel/" + name, "prefab", "panels/" + name + ".json"});
         m_assets.Write("panels/Plain.json", PanelTemplate("Plain", false));
         m_assets.Write("panels/Other.json", PanelTemplate("Other", false));
@@ -168,23 +168,6 @@ protected:
         m_subscriptions.clear();
         m_run.Reset();
         Engine::Trace::SetListener(std::move(m_previousListener));
-    }
-
-    // The shipped templates the manager needs, copied with their catalogue entries.
-    std::vector<EntrySpec> ShippedEntries() {
-        std::ifstream in(std::filesystem::path(SANDART_ASSETS_DIR) / "catalog.json");
-        const nlohmann::json catalog = nlohmann::json::parse(in);
-        std::vector<EntrySpec> entries;
-        for (const auto& entry : catalog["assets"]) {
-            const std::string path = entry["path"];
-            const std::string address = entry["address"];
-            if (!path.starts_with("animations/ui_panel") && address != "UI/UIManager" && address != "Installer/UiInstaller") continue;
-            if (address == "Installer/UiInstaller") m_installer = entry["guid"];
-            std::ifstream file(std::filesystem::path(SANDART_ASSETS_DIR) / path);
-            m_assets.Write(path, std::string(std::istreambuf_iterator<char>(file), {}));
-            entries.push_back({entry["guid"], address, entry["type"], path});
-        }
-        return entries;
     }
 
     // Panel operations and states from the trace, as "<operation> <panel> <phase>" and

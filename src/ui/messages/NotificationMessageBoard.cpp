@@ -15,9 +15,6 @@ namespace {
 
 const bool registered = RegisterNotificationMessageBoard();
 
-// A lifetime is met to within 10 us, as the engine's timers are, so whole frames never slip.
-constexpr double kTimeSlack = 1e-5;
-
 }  // namespace
 
 void NotificationMessageBoard::Initialize(std::shared_ptr<UIPanelData> data) {
@@ -46,7 +43,7 @@ Engine::Routine NotificationMessageBoard::LifeTimeCoroutine() {
     m_lifeTimeCoroutine = Engine::RoutineHandle();
     m_lifeTimeRunning = true;
     m_currentTime = 0.0;
-    while (m_currentTime + kTimeSlack < DataOrDefaults().LifeTime()) {
+    while (m_currentTime + Engine::Time::kSlack < DataOrDefaults().LifeTime()) {
         m_currentTime += Engine::Time::DeltaTime();
         co_await Engine::NextFrame{};
     }

@@ -6,19 +6,8 @@
 #include "ui/messages/DialogueMessageBoard.h"
 #include "ui/messages/NotificationMessageBoard.h"
 
-#include "platform/assets/Catalog.h"
-#include "platform/assets/CatalogResolver.h"
-#include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/content/ObjectCopier.h"
-#include "platform/engine/content/Prefab.h"
-#include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/data/Trace.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/ui/Text.h"
-#include "platform/engine/ui/UiTestSupport.h"
-#include "ui/UIManager.h"
+#include "ui/PanelRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,7 +19,6 @@
 namespace Zarvo::Meta::Core::UI {
 namespace {
 
-using Engine::UI::Testing::ScriptedPointer;
 using ButtonType = UiMessageBoardButtonType;
 
 // The boards' panel ids.
@@ -38,21 +26,10 @@ constexpr const char* kConfirmPopup = "52f3787e04b2a422bbdaa211282c48e0";
 constexpr const char* kDialoguePopup = "db9a9b325ede14b868c9b31ad007e5cd";
 constexpr const char* kNotificationPopup = "65407dee9c6ac410a96a3d01c8931c1f";
 
-class BoardRun : public testing::Test {
+// The boards' manager: what they ask of it is recorded from the trace.
+class BoardRun : public UiTesting::PanelRun {
 protected:
-    BoardRun()
-        : m_runtime(Engine::UI::Testing::PortraitScreen()),
-          m_pointer(std::make_shared<ScriptedPointer>()),
-          m_catalog(ReadCatalog()),
-          m_resolver(SANDART_ASSETS_DIR, m_catalog) {
-        m_runtime.SetInputBackend(m_pointer);
-        EXPECT_TRUE(Engine::UI::Testing::LoadUi(R"({"name": "Messages", "transform": {"type": "RectTransform"},
-            "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}, {"type": "CanvasScaler",
-                "fields": {"m_uiScaleMode": "ScaleWithScreenSize", "m_referenceResolution": [1080, 1920]}}]},
-            {"name": "EventSystem", "components": [{"type": "EventSystem"}]})"));
-        m_runtime.Frame();  // frame time from here on is 1/60 s
-        // The boards' manager: what they ask of it is recorded from the trace.
-        m_container.Bind<UIManager>().FromInstance(*Engine::GameObject::Create("UIManager")->AddComponent<UIManager>());
+    BoardRun() {
         m_previousListener = Engine::Trace::SetListener([this](const Engine::Trace::Json& e) {
             if (e["type"] == "ui_panel_operation" && e["operation"] == "hide" && e["phase"] == "queued") {
                 m_events.push_back("hide " + std::string(e["panel"]));
@@ -60,63 +37,6 @@ protected:
         });
     }
     ~BoardRun() override { Engine::Trace::SetListener(std::move(m_previousListener)); }
-
-    static Assets::Catalog ReadCatalog() {
-        std::vector<std::string> problems;
-        Assets::Catalog catalog = Assets::Catalog::Read(SANDART_ASSETS_DIR, problems);
-        EXPECT_TRUE(problems.empty());
-        return catalog;
-    }
-
-    // A copy of the board's template under the canvas, with the manager.
-    template <class TBoard>
-    TBoard* Create(const char* panelId) {
-        const Assets::CatalogEntry* entry = m_catalog.FindGuid(panelId);
-        if (entry == nullptr || entry->type != Assets::AssetType::Prefab) {
-            ADD_FAILURE() << panelId << " is no template in the catalogue";
-            return nullptr;
-        }
-        m_template = Engine::ContentLoader(&m_resolver).LoadPrefab(std::string(SANDART_ASSETS_DIR) + "/" + entry->path);
-        if (!m_template.ok) {
-            ADD_FAILURE() << m_template.Joined();
-            return nullptr;
-        }
-        Engine::GameObject* copy =
-            Engine::Instantiate(m_template.value->Root(), &Engine::UI::Testing::Find("Messages")->GetTransform());
-        auto* board = copy->GetComponent<TBoard>();
-        if (board == nullptr) {
-            ADD_FAILURE() << entry->path << " has no board of the kind at its root";
-            return nullptr;
-        }
-        board->SetPanelId(panelId);
-        m_container.Inject(*board);
-        return board;
-    }
-
-    // Shows the board and waits for it to rest shown.
-    void ShowAndWait(UIPanel& board) {
-        board.ShowPanel(false);
-        for (int i = 0; i < 60 && board.State() != UIPanel::PanelState::Show; ++i) m_runtime.Frame();
-        ASSERT_EQ(board.State(), UIPanel::PanelState::Show);
-    }
-
-    // A press and a release on the middle of the element at `path` below the board.
-    void Press(const UIPanel& board, const std::string& path) {
-        Engine::Transform* t = board.GetTransform().Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        Engine::UI::Canvas::ForceUpdateCanvases();
-        const Engine::Rect rect = dynamic_cast<Engine::UI::RectTransform&>(*t).WorldRect();
-        const Engine::Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
-        m_pointer->Queue({ScriptedPointer::Down(centre)});
-        m_pointer->Queue({ScriptedPointer::Up(centre)});
-        m_runtime.RunFrames(2);
-    }
-
-    static std::string TextAt(const UIPanel& board, const std::string& path) {
-        Engine::Transform* t = board.GetTransform().Find(path);
-        auto* text = t != nullptr ? t->GetGameObject().GetComponent<Engine::UI::Text>() : nullptr;
-        return text != nullptr ? text->GetText() : "<no text at " + path + ">";
-    }
 
     UiMessageBoardButton Button(ButtonType type, const std::string& name) {
         return UiMessageBoardButton(type, [this, name] { m_events.push_back(name); });
@@ -132,15 +52,8 @@ protected:
         return -1;
     }
 
-    Engine::Runtime m_runtime;
-    DI::Container m_container;
     Engine::Trace::Listener m_previousListener;
-    std::shared_ptr<ScriptedPointer> m_pointer;
-    Assets::Catalog m_catalog;
-    Assets::CatalogResolver m_resolver;
-    Engine::Loaded<Engine::Prefab> m_template;
     std::vector<std::string> m_events;  // callbacks by name and hide requests, in order
-    Engine::LogCapture m_log;
 };
 
 std::shared_ptr<ConfirmMessageBoardData> ConfirmData(const std::string& message, UiMessageBoardButton button) {

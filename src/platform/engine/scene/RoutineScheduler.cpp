@@ -1,14 +1,12 @@
 #include "platform/engine/scene/RoutineScheduler.h"
 
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Time.h"
 
 #include <algorithm>
 
 namespace Engine {
 namespace {
-// Authored durations are floats; a wait of whole frames must not slip a frame on rounding.
-constexpr double kTimeSlack = 1e-5;
-
 // Frees a routine's frame. Its locals' destructors may stop or start routines, so the
 // entry lets go of the handle first, and callers raise m_depth so the list holds still.
 void FreeFrame(Routine::CoroutineHandle& slot) {
@@ -73,8 +71,8 @@ bool RoutineScheduler::Ready(const Entry& e, long long frame, double time, doubl
     switch (p.wait) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return time + kTimeSlack >= p.resumeAt;
-        case WaitKind::SecondsRealtime: return realtime + kTimeSlack >= p.resumeAt;
+        case WaitKind::Seconds: return time + Time::kSlack >= p.resumeAt;
+        case WaitKind::SecondsRealtime: return realtime + Time::kSlack >= p.resumeAt;
         case WaitKind::Until: return !p.predicate || p.predicate();
         case WaitKind::EndOfFrame: return false;
     }

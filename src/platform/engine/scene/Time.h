@@ -20,6 +20,10 @@ struct TimeState {
 
 class Time {
 public:
+    // Durations are met to within 10 us: authored durations are floats, and a wait of whole
+    // frames must not slip a frame on rounding.
+    static constexpr double kSlack = 1e-5;
+
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();

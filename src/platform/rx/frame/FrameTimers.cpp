@@ -11,9 +11,6 @@
 namespace Rx {
 namespace {
 
-// The same slack routines use, so a duration of whole frames does not slip a frame.
-constexpr double kTimeSlack = 1e-5;
-
 double FrameTime(bool realTime) {
     return realTime ? Engine::Time::UnscaledDeltaTime() : Engine::Time::DeltaTime();
 }
@@ -86,7 +83,7 @@ Observable<Unit> Timer(double seconds, bool realTime) {
     return FrameStream<Unit>([seconds, realTime] {
         return Tick<Unit>([seconds, realTime, elapsed = 0.0](const Observer<Unit>& observer) mutable {
             elapsed += FrameTime(realTime);
-            if (elapsed + kTimeSlack < seconds) return true;
+            if (elapsed + Engine::Time::kSlack < seconds) return true;
             observer.Next(Unit{});
             return false;
         });
@@ -98,7 +95,7 @@ Observable<long long> Interval(double seconds, bool realTime) {
         return Tick<long long>(
             [seconds, realTime, elapsed = 0.0, count = 0LL](const Observer<long long>& observer) mutable {
                 elapsed += FrameTime(realTime);
-                if (elapsed + kTimeSlack < seconds) return true;
+                if (elapsed + Engine::Time::kSlack < seconds) return true;
                 if (seconds <= 0.0) {
                     elapsed = 0.0;
                 } else {

@@ -1,0 +1,32 @@
+#pragma once
+// A won level's panel: go on to the next level, play the level again, or go to the menu, each
+// a request to the current state (the level-complete state). No state opens it; scenes may.
+// Main thread only.
+
+#include "meta/game_core/ILevelExit.h"
+#include "meta/game_core/ILevelResult.h"
+#include "meta/game_core/IStateComplete.h"
+#include "meta/game_core/panels/WinPanelData.h"
+#include "ui/UiPanel.h"
+
+#include <memory>
+
+namespace Zarvo::Meta::GameCore {
+
+class WinPanel : public UiPanel<WinPanelData> {
+public:
+    // Bound to the buttons in the template.
+    void OnNextLevel();
+    void OnRestartLevel();
+    void OnReturnToMenu();
+
+private:
+    friend bool RegisterWinPanel();
+
+    // From the container.
+    std::shared_ptr<ILevelExit> m_levelExit;
+    std::shared_ptr<ILevelResult> m_levelResult;
+    std::shared_ptr<IStateComplete> m_stateComplete;
+};
+
+}  // namespace Zarvo::Meta::GameCore

@@ -31,7 +31,7 @@ CompositionRoot::CompositionRoot(Engine::Runtime& runtime, Assets::AddressableLo
     m_project.AddPreInstall([this](DI::Context& context) {
         DI::Container& container = context.GetContainer();
         container.Bind<DI::SceneLoader>().FromInstance(NotOwned(&m_scenes));
-        container.Bind<Engine::DebugOptions>().FromInstance(NotOwned(&m_debugOptions));
+        container.Bind<Engine::DebugOptions>().FromInstance(m_debugOptions);
         container.Bind<Web::WebClient>().FromInstance(m_web);
         if (m_loader != nullptr) container.Bind<Assets::AddressableLoader>().FromInstance(NotOwned(m_loader));
         auto& installers = m_project.Installers();
@@ -50,8 +50,8 @@ void CompositionRoot::Install() {
     // The debug tools join the console once the first scene is in.
     m_firstScene = m_runtime.OnSceneLoaded([this](Engine::Scene&) {
         m_firstScene.Dispose();
-        DebugTools::Install(Container(), m_debugOptions);
-        MessageBoardsDebug::Install(Container(), m_debugOptions);
+        DebugTools::Install(Container(), *m_debugOptions);
+        MessageBoardsDebug::Install(Container(), *m_debugOptions);
     });
 }
 

@@ -53,7 +53,7 @@ public:
     DI::ProjectContext& Project() { return m_project; }
     DI::Container& Container() { return m_project.GetContainer(); }
     DI::SceneLoader& Scenes() { return m_scenes; }
-    Engine::DebugOptions& DebugOptions() { return m_debugOptions; }
+    Engine::DebugOptions& DebugOptions() { return *m_debugOptions; }
 
     // The boot's module steps: every data model, every module marked to load on start, then
     // the main module shown, even when a step before failed (it is then loaded on demand).
@@ -66,7 +66,8 @@ private:
     Assets::AddressableLoader* m_loader;
     DI::ProjectContext m_project;
     DI::SceneLoader m_scenes;
-    Engine::DebugOptions m_debugOptions;
+    // Shared: what registers with it may outlive the root (a scene torn down with the runtime).
+    std::shared_ptr<Engine::DebugOptions> m_debugOptions = std::make_shared<Engine::DebugOptions>();
     std::shared_ptr<Web::WebClient> m_web = std::make_shared<Web::WebClient>();
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads

@@ -10,12 +10,14 @@
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/states/LevelFailState.h"
+#include "platform/engine/data/DebugOptions.h"
 #include "platform/engine/scene/Time.h"
 #include "storage/DataModelFixture.h"
 #include "ui/UIPanels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,11 @@ TEST_F(GameCoreTest, StateExitSubscribersFiledUnderAStateClassHearOnlyThatState)
     EXPECT_EQ(anyExit, (std::vector<std::string>{"SubLevelStart", "LevelFail"}));
     EXPECT_EQ(failExit, (std::vector<std::string>{"LevelFail"}));
     EXPECT_FALSE(module.NeedWaitLoadingScreen());
+#if SANDART_DEV_TOOLS
+    const auto categories = m_game->Container().Resolve<Engine::DebugOptions>()->Categories();
+    EXPECT_NE(std::find(categories.begin(), categories.end(), "Game"), categories.end())
+        << "the module registers the game's debug options";
+#endif
 }
 
 }  // namespace

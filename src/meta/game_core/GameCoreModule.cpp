@@ -2,6 +2,11 @@
 
 #include "core/analytics/IAnalytics.h"
 #include "meta/core/model/user/User.h"
+#include "platform/di/Container.h"
+#include "platform/engine/data/DebugOptions.h"
+#if SANDART_DEV_TOOLS
+#include "meta/game_core/DebugGame.h"
+#endif
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -27,6 +32,15 @@ const bool registered = Reflect::Register<IGameStateListener>("Zarvo.Meta.GameCo
 
 void GameCoreModule::OnInit() {
     Module::OnInit();
+#if SANDART_DEV_TOOLS
+    if (DI::Container* container = Container()) {
+        m_debugOptions = container->TryResolve<Engine::DebugOptions>();
+        if (m_debugOptions) {
+            m_debugGame = container->Construct<DebugGame>();
+            m_debugGame->Register(*m_debugOptions);
+        }
+    }
+#endif
     if (!m_analytics) return;
     // The filler outlives the module in a run that tears the scene down first.
     m_analytics->ParametersFiller().push_back([self = Engine::Handle<GameCoreModule>(this)](auto parameters) {

@@ -2,7 +2,8 @@
 // The game core: a module whose object carries the game-core animator, whose states (the
 // BaseGameState behaviours) run the levels. It listens to the states' entries and exits,
 // keeps the boot on its loading screen until the loading state has been left, and adds the
-// level number and the coins to every analytics event. Main thread only.
+// level number and the coins to every analytics event. In development builds it registers the
+// game's debug options (DebugGame) with the debug console. Main thread only.
 //
 // When injected it also puts a negative stored level index (an edited store) back to 0, and
 // carries a level index stored by the game before the user's record held it (the preference
@@ -18,6 +19,9 @@
 #include <memory>
 #include <optional>
 
+namespace Engine {
+class DebugOptions;
+}
 namespace Zarvo::Core::Analytics {
 class IAnalytics;
 }
@@ -55,6 +59,10 @@ protected:
     void OnInit() override;
 
 private:
+#if SANDART_DEV_TOOLS
+    std::shared_ptr<Engine::DebugOptions> m_debugOptions;  // outlives m_debugGame's registration
+    std::shared_ptr<class DebugGame> m_debugGame;
+#endif
     BaseGameState* m_currentState = nullptr;
     BaseGameStateEvent m_stateEnterSubscribers;
     BaseGameStateEvent m_stateExitSubscribers;

@@ -238,6 +238,8 @@ TEST_F(LoadingControllerTest, AWaiterThatCompletesAtOnceMovesToTheNextTargetInTh
         return reached >= 0;
     }));
     EXPECT_EQ(reached, g_probe.waiterStarted);
+    // Commands waiting for a scene hold themselves until it is in: let them finish.
+    EXPECT_TRUE(RunBoot());
 }
 
 TEST_F(LoadingControllerTest, AsksTheLoadingWaitersInTurn) {

@@ -77,4 +77,13 @@ void CompositionRoot::StartModules(std::function<void(bool)> done) {
     modules->Execute();
 }
 
+bool CompositionRoot::LoadBootScene() {
+    const auto& build = m_runtime.BuildScenes();
+    if (build.empty()) {
+        Engine::Debug::LogError("The boot scene can't load: the build list is empty");
+        return false;
+    }
+    return m_scenes.LoadScene(build.front(), Engine::LoadSceneMode::Single);
+}
+
 }  // namespace Zarvo::Shell

@@ -60,6 +60,11 @@ public:
     // Asynchronous: scenes load at the end of a frame; `done` hears whether the main module
     // could be shown.
     void StartModules(std::function<void(bool shown)> done = {});
+    // The boot through its scene instead: loads the scene of build index 0 (queued to the end
+    // of the frame) with a context under the project's container, which injects its
+    // LoadingController; the controller runs the boot from there. False, logged, when the
+    // build list is empty or the scene is unknown.
+    bool LoadBootScene();
 
 private:
     Engine::Runtime& m_runtime;

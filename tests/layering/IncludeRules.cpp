@@ -23,6 +23,7 @@ const std::vector<Floor>& Floors() {
         {"engine animation", {"src/platform/engine/animation"}},
         {"engine physics", {"src/platform/engine/physics"}},
         {"engine ui", {"src/platform/engine/ui"}},
+        {"localization", {"src/platform/localization"}},
         {"rx frame-bound", {"src/platform/rx/frame"}},
         {"web client", {"src/platform/web"}},
         {"tweens", {"src/platform/tween"}},

@@ -135,7 +135,7 @@ bool SdlFrontend::Open(std::string& error) {
     device.screenWidth = m_options.viewWidth;
     device.screenHeight = m_options.viewHeight;
     device.safeArea = Engine::Rect(0, 0, static_cast<float>(m_options.viewWidth), static_cast<float>(m_options.viewHeight));
-    device.vSyncCount = 0;
+    device.vSyncCount = m_vSync;  // the window starts without vertical sync, paced to the target frame rate
     m_nextFrame = std::chrono::steady_clock::now();
     m_renderHook = Engine::Runtime::Current().AddHook(Engine::FrameStep::Render, [this] { RenderFrame(); });
     return true;
@@ -256,8 +256,20 @@ void SdlFrontend::RenderFrame() {
     }
     SDL_SetRenderTarget(m_renderer, nullptr);
     if (m_options.offscreen) return;
+    ApplyVSync();
     Present();
-    if (m_options.paced) Pace();
+    // With vertical sync the present waits for the display; the target frame rate is ignored.
+    if (m_options.paced && m_vSync == 0) Pace();
+}
+
+void SdlFrontend::ApplyVSync() {
+    const int wanted = std::max(Engine::QualitySettings::VSyncCount(), 0);
+    if (wanted == m_vSync) return;
+    if (SDL_RenderSetVSync(m_renderer, wanted > 0 ? 1 : 0) != 0) {
+        Engine::Debug::LogWarning("Render: vertical sync can't be {}: {}", wanted > 0 ? "on" : "off", SDL_GetError());
+    }
+    m_vSync = wanted;
+    m_nextFrame = std::chrono::steady_clock::now();
 }
 
 void SdlFrontend::DrawView() {

@@ -1,8 +1,9 @@
 #pragma once
 // The SDL2 frontend: a resizable portrait window (or an offscreen surface when there is no
 // display), the 9:16 view drawn into a texture of the engine's screen size and copied
-// letterboxed into the window, the pointer and keys for the engine, frame pacing and
-// screenshots. It draws in the runtime's Render frame step.
+// letterboxed into the window, the pointer and keys for the engine, frame pacing (vertical
+// sync or the target frame rate, windows only) and screenshots. It draws in the runtime's
+// Render frame step.
 
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/Input.h"
@@ -85,6 +86,8 @@ private:
     void DrawView();
     void Present();
     void Pace();
+    // Follows QualitySettings' vertical sync count (any count above 0 is on).
+    void ApplyVSync();
     void PumpEvents(std::vector<Engine::InputEvent>& out);
     Engine::Vector2 ToView(float windowX, float windowY) const;
 
@@ -105,6 +108,7 @@ private:
     std::optional<SDL_FingerID> m_finger;  // the touch that acts as the primary pointer
     std::vector<Engine::InputEvent> m_drained;
     std::chrono::steady_clock::time_point m_nextFrame;
+    int m_vSync = 0;  // what the renderer does now
     Engine::FrameHook m_renderHook;
 };
 

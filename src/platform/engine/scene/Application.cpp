@@ -42,14 +42,25 @@ constexpr std::array<LanguageEntry, 44> kLanguages = {{
     {SystemLanguage::Hindi, "Hindi", "hi"}, {SystemLanguage::Unknown, "Unknown", ""},
 }};
 
+const LanguageEntry& EntryOf(SystemLanguage language) {
+    for (const auto& e : kLanguages) {
+        if (e.language == language) return e;
+    }
+    return kLanguages.back();  // Unknown
+}
+
 }  // namespace
 
-std::string_view LanguageName(SystemLanguage language) {
+std::string_view LanguageName(SystemLanguage language) { return EntryOf(language).name; }
+
+SystemLanguage LanguageFromName(std::string_view name) {
     for (const auto& e : kLanguages) {
-        if (e.language == language) return e.name;
+        if (e.name == name) return e.language;
     }
-    return "Unknown";
+    return SystemLanguage::Unknown;
 }
+
+std::string_view LanguageCode(SystemLanguage language) { return EntryOf(language).code; }
 
 SystemLanguage LanguageFromLocale(std::string_view locale) {
     // "zh_CN.UTF-8" -> "zh_CN" first, then "zh".

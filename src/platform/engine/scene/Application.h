@@ -24,6 +24,10 @@ enum class SystemLanguage {
 };
 
 std::string_view LanguageName(SystemLanguage language);
+// The inverse of LanguageName; Unknown for a name of none.
+SystemLanguage LanguageFromName(std::string_view name);
+// ISO 639-1 ("en"; "zh_CN" and "zh_TW" for the two Chinese scripts); empty for Unknown.
+std::string_view LanguageCode(SystemLanguage language);
 // From a locale such as "de_DE.UTF-8"; Unknown when it names no known language.
 SystemLanguage LanguageFromLocale(std::string_view locale);
 

@@ -6,7 +6,6 @@
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
-#include "gameplay/standins/GameBoot.h"
 #include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/IGameState.h"
 #include "meta/game_core/LevelsConfig.h"
@@ -22,6 +21,8 @@
 #include "platform/engine/scene/Time.h"
 #include "platform/render/ContactSheet.h"
 #include "platform/render/SdlFrontend.h"
+#include "shell/CompositionRoot.h"
+#include "shell/LoadingController.h"
 #include "ui/UIManager.h"
 
 #include <fmt/format.h>
@@ -156,20 +157,25 @@ std::filesystem::path AssetsDir(const RunOptions& options) {
     return options.assetsDir.empty() ? std::filesystem::path(SANDART_ASSETS_DIR) : std::filesystem::path(options.assetsDir);
 }
 
-// The panel of a catalogued template, shown through the UI manager; false, said why, otherwise.
-bool ShowPanel(GameBoot& boot, const Assets::AddressableLoader* loader, const std::string& id) {
+// The UI manager that will show the panel of a catalogued template once the game has booted;
+// null, said why, when there is none or the id names no template.
+std::shared_ptr<UIManager> PanelShower(Zarvo::Shell::CompositionRoot& root, const Assets::AddressableLoader* loader,
+                                       const std::string& id) {
     const Assets::CatalogEntry* entry = loader != nullptr ? loader->GetCatalog().FindGuid(id) : nullptr;
     if (entry == nullptr || entry->type != Assets::AssetType::Prefab) {
         std::fprintf(stderr, "--show-panel: '%s' names no template in the catalogue\n", id.c_str());
-        return false;
+        return nullptr;
     }
-    const std::shared_ptr<UIManager> manager = boot.Root().Container().TryResolve<UIManager>();
-    if (!manager) {
-        std::fprintf(stderr, "--show-panel: no UI manager is bound\n");
-        return false;
-    }
-    manager->ShowPanel(id, nullptr, nullptr, {}, false);
-    return true;
+    std::shared_ptr<UIManager> manager = root.Container().TryResolve<UIManager>();
+    if (!manager) std::fprintf(stderr, "--show-panel: no UI manager is bound\n");
+    return manager;
+}
+
+// The boot has shown the main module and taken its loading screen down (a run of one scene
+// has no boot to wait for).
+bool Booted(const RunOptions& options) {
+    const Zarvo::Shell::LoadingController* boot = Zarvo::Shell::LoadingController::Instance();
+    return !options.scene.empty() || (boot != nullptr && boot->IsLoadingComplete());
 }
 
 int Play(const RunOptions& options, const PlayHooks& hooks) {
@@ -216,7 +222,8 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     }
 
     // The project-wide container, before any scene: each scene gets its context as it loads.
-    GameBoot boot(runtime, loader.get());
+    Zarvo::Shell::CompositionRoot root(runtime, loader.get());
+    root.Install();
 
     if (options.autoplay && !options.inputScript.empty()) {
         std::fprintf(stderr, "--autoplay and --input both play the game; give one\n");
@@ -247,9 +254,9 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
     // Remote values before any module reads its configs.
     const auto remoteConfig =
-        Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(boot.Root().Container(), options.remoteConfigFile);
+        Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(root.Container(), options.remoteConfigFile);
     // The level order: the level file alone, and how many levels the run plays.
-    const auto gameConfig = boot.Root().Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+    const auto gameConfig = root.Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
     if (!levelName.empty()) {
         if (!loader || !gameConfig || !gameConfig->ReplaceLevels({{levelName, Assets::AssetReference{std::string(kLevelFileGuid)}}})) {
             std::fprintf(stderr, "--level: the game has no level order to play the file in\n");
@@ -265,19 +272,17 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         }
         levels = static_cast<int>(order->Levels.size());
     }
-    // The game's modules (the game scene among them), or the scene asked for.
-    if (!options.scene.empty() && !boot.Root().Scenes().LoadScene(options.scene, Engine::LoadSceneMode::Single)) return 1;
+    // The boot scene (splash, loading screen, the game's modules), or the scene asked for; both
+    // load at the end of the first frame.
+    if (!options.scene.empty() ? !root.Scenes().LoadScene(options.scene, Engine::LoadSceneMode::Single)
+                               : !root.LoadBootScene()) {
+        return 1;
+    }
     bool anyScene = false;
     Rx::Subscription sceneLoaded = runtime.OnSceneLoaded([&](Engine::Scene&) { anyScene = true; });
-    // The boot loads the scenes at the end of the first frame.
-    bool booted = true;
-    if (options.scene.empty()) {
-        booted = boot.StartNow();
-    } else {
-        runtime.Frame();
-    }
-    if (!booted) return 1;
-    if (!options.showPanel.empty() && !ShowPanel(boot, loader.get(), options.showPanel)) return 1;
+    std::shared_ptr<UIManager> panelShower;
+    if (!options.showPanel.empty() && !(panelShower = PanelShower(root, loader.get(), options.showPanel))) return 1;
+    runtime.Frame();
 
     std::shared_ptr<Render::SdlFrontend> frontend;
     const bool screenshots = !options.screenshotDir.empty() || hooks.pictures;
@@ -288,7 +293,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         frontendOptions.viewHeight = runtime.GetDevice().screenHeight;
 #if SANDART_DEV_TOOLS
         // The debug console, in a window only: a headless run never starts it.
-        if (window) frontendOptions.debugOptions = &boot.Root().DebugOptions();
+        if (window) frontendOptions.debugOptions = &root.DebugOptions();
 #endif
         if (screenshots) {
             frontendOptions.screenshots = Render::ScreenshotOptions{
@@ -310,7 +315,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
 
     LevelReport report(runtime, hooks.quiet);
     Rx::Subscription levelEnds;
-    if (std::shared_ptr<IGameState> state = boot.GameState()) {
+    if (std::shared_ptr<IGameState> state = root.Container().TryResolve<IGameState>()) {
         levelEnds = state->OnLevelEndEvent().Add([&report](bool) { report.OnLevelEnd(); });
     }
 
@@ -323,6 +328,10 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         runtime.Frame();
         ++ran;
         report.AfterFrame();
+        if (panelShower && Booted(options)) {
+            panelShower->ShowPanel(options.showPanel, nullptr, nullptr, {}, false);
+            panelShower.reset();
+        }
         if (levels && report.Ended() >= *levels) {
             levelsDone = true;
             break;

@@ -1,5 +1,5 @@
 // A whole level of the shipped content played headless by the autoplayer: the game scene
-// through the catalogue, the boot stand-in and a fresh data folder per iteration, so
+// through the catalogue, the start modules without the boot scene and a fresh data folder per iteration, so
 // every iteration plays the same level from the start screen to its end (IGameState's level
 // end). The argument is the level's number; the user's level index is set before the scene
 // loads, as a returning player's would be. Only the frames are timed; the scene load and the
@@ -8,7 +8,7 @@
 // wall time; the goal is 2000 or more.
 #include "gameplay/Autoplay.h"
 #include "gameplay/PrefsKeys.h"
-#include "gameplay/standins/GameBoot.h"
+#include "shell/CompositionRoot.h"
 #include "meta/game_core/IGameState.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
@@ -58,12 +58,13 @@ public:
         m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
         // The level index as the game stored it before the user's record, carried into the user.
         Engine::PlayerPrefs::SetInt(PrefsKeys::CurrentLevelIndex, levelIndex);
-        m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get());
+        m_boot = std::make_unique<Zarvo::Shell::CompositionRoot>(m_runtime, m_loader.get());
+        m_boot->Install();
         m_runtime.SetInputBackend(std::make_shared<Autoplay>());
-        if (auto state = m_boot->GameState()) {
+        if (auto state = m_boot->Container().TryResolve<IGameState>()) {
             m_levelEnds = state->OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
         }
-        if (!m_boot->StartNow()) m_error += "the game did not boot\n";
+        if (!m_boot->StartModulesNow()) m_error += "the game did not boot\n";
     }
 
     const std::string& Error() const { return m_error; }
@@ -73,7 +74,7 @@ public:
 private:
     Engine::Runtime m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameBoot> m_boot;
+    std::unique_ptr<Zarvo::Shell::CompositionRoot> m_boot;
     Rx::Subscription m_levelEnds;
     int m_levelsEnded = 0;
     std::string m_error;

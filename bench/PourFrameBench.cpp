@@ -10,7 +10,7 @@
 #include "gameplay/Autoplay.h"
 #include "gameplay/BlandShape.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/GameBoot.h"
+#include "shell/CompositionRoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/data/Debug.h"
@@ -123,11 +123,12 @@ void BM_PourFrameInGame(benchmark::State& state) {
         std::vector<std::string> problems;
         Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
         Assets::AddressableLoader loader(assets, std::move(catalog));
-        GameBoot boot(runtime, &loader);
+        Zarvo::Shell::CompositionRoot boot(runtime, &loader);
+        boot.Install();
         runtime.SetInputBackend(std::make_shared<Autoplay>());
         if (!problems.empty()) {
             state.SkipWithError(problems.front().c_str());
-        } else if (!boot.StartNow()) {
+        } else if (!boot.StartModulesNow()) {
             state.SkipWithError("the game did not boot");
         } else {
             // Start screen tapped, first chapter open, pointer held, sand past its delay.

@@ -5,7 +5,7 @@
 #include "OffscreenSdl.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/GameBoot.h"
+#include "shell/CompositionRoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/Texture2D.h"
@@ -53,9 +53,10 @@ public:
             std::vector<std::string> problems;
             m_loader = std::make_unique<Assets::AddressableLoader>(assets, Assets::Catalog::Read(assets, problems));
         }
-        m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get());
+        m_boot = std::make_unique<Zarvo::Shell::CompositionRoot>(m_runtime, m_loader.get());
+        m_boot->Install();
         m_runtime.SetInputBackend(std::make_shared<Autoplay>());
-        m_loaded = m_boot->StartNow();
+        m_loaded = m_boot->StartModulesNow();
         if (!m_loaded) std::fprintf(stderr, "the game did not boot\n");
     }
     ~AutoplayedGame() {
@@ -94,7 +95,7 @@ private:
 
     Engine::Runtime m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameBoot> m_boot;
+    std::unique_ptr<Zarvo::Shell::CompositionRoot> m_boot;
     bool m_loaded = false;
 };
 

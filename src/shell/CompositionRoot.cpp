@@ -77,6 +77,13 @@ void CompositionRoot::StartModules(std::function<void(bool)> done) {
     modules->Execute();
 }
 
+bool CompositionRoot::StartModulesNow() {
+    auto failed = std::make_shared<bool>(false);  // the answer may come after this call
+    StartModules([failed](bool shown) { *failed = !shown; });
+    m_runtime.Frame();
+    return !*failed;
+}
+
 bool CompositionRoot::LoadBootScene() {
     const auto& build = m_runtime.BuildScenes();
     if (build.empty()) {

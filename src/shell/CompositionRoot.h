@@ -60,6 +60,10 @@ public:
     // Asynchronous: scenes load at the end of a frame; `done` hears whether the main module
     // could be shown.
     void StartModules(std::function<void(bool shown)> done = {});
+    // StartModules without waiting for anything, then the frame in which the modules' scenes
+    // load (tests and benchmarks, which need no splash). False when the main module could not
+    // be shown by the end of that frame.
+    bool StartModulesNow();
     // The boot through its scene instead: loads the scene of build index 0 (queued to the end
     // of the frame) with a context under the project's container, which injects its
     // LoadingController; the controller runs the boot from there. False, logged, when the

@@ -71,9 +71,9 @@ TEST(ShowPanel, ACataloguedPanelShowsThroughTheUiManagerAboveTheGame) {
     App::RunOptions options = Options(dir);
     options.assetsDir = AssetsWithTestPanel(dir).string();
     options.showPanel = kPanel;
-    options.frames = 90;
+    options.frames = 300;  // the boot (splash and loading screen) takes about 160
     options.screenshotDir = (dir / "shots").string();
-    options.screenshotAt = {90};
+    options.screenshotAt = {300};
     ASSERT_EQ(App::Run(options), 0);
 
     std::vector<std::string> steps;
@@ -89,7 +89,7 @@ TEST(ShowPanel, ACataloguedPanelShowsThroughTheUiManagerAboveTheGame) {
     // The card rests in the middle of the screen, over the dimmed game.
     Engine::ImageData shot;
     std::string error;
-    ASSERT_TRUE(Engine::ImageFile::ReadPng(dir / "shots" / "frame_000090.png", shot, error)) << error;
+    ASSERT_TRUE(Engine::ImageFile::ReadPng(dir / "shots" / "frame_000300.png", shot, error)) << error;
     const Engine::Color32 card = shot.pixels[static_cast<std::size_t>(shot.height / 2 - 200) * shot.width + shot.width / 2];
     EXPECT_EQ(card.r, 0xF2);
     EXPECT_EQ(card.g, 0xC1);

@@ -5,7 +5,7 @@
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/DrawTexture.h"
 #include "gameplay/Player.h"
-#include "gameplay/standins/GameBoot.h"
+#include "shell/CompositionRoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/Camera.h"
@@ -77,9 +77,10 @@ protected:
             m_loader = std::make_unique<Assets::AddressableLoader>(assets, Assets::Catalog::Read(assets, problems));
             ASSERT_TRUE(problems.empty()) << problems.front();
         }
-        m_boot = std::make_unique<GameBoot>(*m_runtime, m_loader.get());
+        m_boot = std::make_unique<Zarvo::Shell::CompositionRoot>(*m_runtime, m_loader.get());
+        m_boot->Install();
         m_runtime->SetInputBackend(std::make_shared<Autoplay>());
-        ASSERT_TRUE(m_boot->StartNow());
+        ASSERT_TRUE(m_boot->StartModulesNow());
 
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -135,7 +136,7 @@ protected:
         (std::string("game-render-data-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<Engine::Runtime> m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameBoot> m_boot;
+    std::unique_ptr<Zarvo::Shell::CompositionRoot> m_boot;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_view = nullptr;

@@ -59,7 +59,7 @@ std::optional<Zarvo::Core::Analytics::Parameters> GameCoreModule::DefaultParamet
     return parameters;
 }
 
-bool GameCoreModule::NeedWaitLoadingScreen() const { return m_loadingState && !m_loadingState->IsComplete(); }
+bool GameCoreModule::NeedWaitLoadingScreen() { return m_loadingState && !m_loadingState->IsComplete(); }
 
 void GameCoreModule::OnStateEnter(BaseGameState& baseGameState) {
     m_currentState = &baseGameState;

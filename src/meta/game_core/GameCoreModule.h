@@ -15,6 +15,7 @@
 #include "meta/game_core/BaseGameStateEvent.h"
 #include "meta/game_core/IGameStateListener.h"
 #include "meta/game_core/ILoadingState.h"
+#include "shell/LoadingController.h"
 
 #include <memory>
 #include <optional>
@@ -31,7 +32,9 @@ class User;
 
 namespace Zarvo::Meta::GameCore {
 
-class GameCoreModule final : public Zarvo::Meta::Core::Modules::Module, public IGameStateListener {
+class GameCoreModule final : public Zarvo::Meta::Core::Modules::Module,
+                             public Zarvo::Shell::LoadingController::ILoadingWaiter,
+                             public IGameStateListener {
 public:
     // The state current now; null when none is.
     BaseGameState* CurrentState() const { return m_currentState; }
@@ -39,7 +42,7 @@ public:
     BaseGameStateEvent& StateExitSubscribers() { return m_stateExitSubscribers; }
 
     // True until the loading state has been left.
-    bool NeedWaitLoadingScreen() const;
+    bool NeedWaitLoadingScreen() override;
 
     void OnStateEnter(BaseGameState& baseGameState) override;
     void OnStateExit(BaseGameState& baseGameState) override;

@@ -113,6 +113,9 @@ public:
         m_hook = m_runtime->AddHook(Engine::FrameStep::AfterInput, [weak, sentinel] {
             if (auto s = weak.lock()) s->Drain();
         });
+        m_kept = m_runtime->OnKeptAcrossLoads([weak](Engine::Scene& from, Engine::Scene& kept) {
+            if (auto s = weak.lock()) s->m_scenes.Keep(from, kept);
+        });
         m_runtime->SetSceneSource([weak](const std::string& name, Engine::Scene& into, std::string& error) {
             auto s = weak.lock();
             if (!s) {
@@ -586,7 +589,7 @@ public:
             freed.push_back(i.guid);
             return true;
         });
-        m_scenes.TakeHoldsOfUnloaded(m_runtime->LoadedScenes(), freed);
+        m_scenes.TakeHoldsOfUnloaded(m_runtime->ScenesWithPersistent(), freed);
         for (const auto& guid : freed) ReleaseHold(guid);
     }
 
@@ -656,6 +659,7 @@ public:
     std::map<AssetType, std::shared_ptr<const AssetDecoder>> m_decoders;
     Engine::Runtime* m_runtime = nullptr;
     Engine::FrameHook m_hook;
+    Rx::Subscription m_kept;
     bool m_closed = false;
     std::string m_closedWhy;
 

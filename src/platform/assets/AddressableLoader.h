@@ -17,8 +17,9 @@
 //
 // Lifetime. An asset stays loaded while anything holds it: a succeeded, unreleased handle; an
 // instance made from it (until the instance is freed or released); an asset or a loaded scene
-// whose content refers to it by GUID. The last release frees it at once; a later load reads
-// the file again. The loader owns every asset; destroying it frees them (handles then read
+// whose content refers to it by GUID (a scene that sends an object to the scene kept across
+// loads holds its assets as long as that scene). The last release frees it at once; a later
+// load reads the file again. The loader owns every asset; destroying it frees them (handles then read
 // empty). Loads still running when the loader is destroyed, or when its runtime ends first,
 // read Failed with an error saying so, and their Completed callbacks are dropped uncalled: no
 // callback runs during teardown. The background thread finishes the file it is on and is

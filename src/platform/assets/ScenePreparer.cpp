@@ -60,6 +60,13 @@ bool ScenePreparer::Fill(const std::string& name, Engine::Scene& into, std::stri
     return true;
 }
 
+void ScenePreparer::Keep(const Engine::Scene& from, Engine::Scene& kept) {
+    // The holds move: the scene's other objects need them no longer than the kept one.
+    for (SceneHold& h : m_sceneHolds) {
+        if (h.scene == &from) h.scene = &kept;
+    }
+}
+
 void ScenePreparer::TakeHoldsOfUnloaded(const std::vector<Engine::Scene*>& loaded, std::vector<std::string>& freed) {
     std::erase_if(m_sceneHolds, [&](SceneHold& h) {
         if (std::find(loaded.begin(), loaded.end(), h.scene) != loaded.end()) return false;

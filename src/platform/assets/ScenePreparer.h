@@ -48,6 +48,8 @@ public:
     bool Fill(const std::string& name, Engine::Scene& into, std::string& error);
     // Adds to `freed` what scenes no longer in `loaded` held, for the loader to release.
     void TakeHoldsOfUnloaded(const std::vector<Engine::Scene*>& loaded, std::vector<std::string>& freed);
+    // Objects of `from` now live in `kept`: what `from` holds is held until `kept` goes.
+    void Keep(const Engine::Scene& from, Engine::Scene& kept);
     // Forgets every scene's holds (the loader is closing and frees the assets itself).
     void Clear() { m_sceneHolds.clear(); }
 

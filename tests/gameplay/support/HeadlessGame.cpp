@@ -85,15 +85,17 @@ HeadlessGame::HeadlessGame(GameOptions options) : m_runtime(RuntimeOptionsFor(op
     m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
     std::vector<std::shared_ptr<DI::Installer>> installers;
     if (!options.interstitialAvailable) installers.push_back(std::make_shared<NoInterstitialsInstaller>());
-    m_boot = std::make_unique<GameBoot>(m_runtime, m_loader.get(), std::move(installers));
+    m_root = std::make_unique<Zarvo::Shell::CompositionRoot>(m_runtime, m_loader.get());
+    for (auto& installer : installers) m_root->AddInstaller(std::move(installer));
+    m_root->Install();
     if (options.input) m_runtime.SetInputBackend(options.input);
     if (!played.empty()) {
-        const auto config = m_boot->Root().Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+        const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
         if (!config || !config->ReplaceLevels(played)) ADD_FAILURE() << "the game has no level order to replace";
     }
-    if (options.beforeStart) options.beforeStart(m_boot->Root().Container());
-    if (!m_boot->StartNow()) ADD_FAILURE() << "the game did not boot";
-    if (std::shared_ptr<IGameState> state = m_boot->GameState()) {
+    if (options.beforeStart) options.beforeStart(m_root->Container());
+    if (!m_root->StartModulesNow()) ADD_FAILURE() << "the game did not boot";
+    if (std::shared_ptr<IGameState> state = GameState()) {
         m_levelEnds = state->OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
     }
 }

@@ -3,7 +3,8 @@
 // through the composition root, a fresh or given data folder, and either the scene's own
 // levels or level templates written by the test. Everything the run traces is kept.
 
-#include "gameplay/standins/GameBoot.h"
+#include "meta/game_core/IGameState.h"
+#include "shell/CompositionRoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/data/Trace.h"
@@ -71,9 +72,9 @@ public:
 
     int LevelsEnded() const { return m_levelsEnded; }
     Engine::Runtime& Runtime() { return m_runtime; }
-    std::shared_ptr<IGameState> GameState() { return m_boot->GameState(); }
+    std::shared_ptr<IGameState> GameState() { return Container().TryResolve<IGameState>(); }
     // The project-wide container.
-    DI::Container& Container() { return m_boot->Root().Container(); }
+    DI::Container& Container() { return m_root->Container(); }
     // Where the end screen's continue button is on screen.
     Engine::Vector2 ContinueButtonCentre() const;
 
@@ -83,7 +84,7 @@ public:
 private:
     Engine::Runtime m_runtime;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
-    std::unique_ptr<GameBoot> m_boot;
+    std::unique_ptr<Zarvo::Shell::CompositionRoot> m_root;
     Rx::Subscription m_levelEnds;
     int m_levelsEnded = 0;
 };

@@ -438,6 +438,29 @@ TEST_F(AddressableLoaderTest, LoadsASceneThroughTheRuntimeAndHoldsWhatItRefersTo
     EXPECT_TRUE(loader->IsLoaded(Guid(1)));
 }
 
+// An object kept across loads (a boot screen) keeps what its scene loaded for it.
+TEST_F(AddressableLoaderTest, WhatASceneHoldsStaysWhileOneOfItsObjectsIsKeptAcrossLoads) {
+    m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"},
+                           {Guid(2), "Main", "scene", "scenes/Main.json"},
+                           {Guid(3), "Other", "scene", "scenes/Other.json"}});
+    m_assets.Write("prefabs/Enemy.json", PrefabJson("Enemy"));
+    m_assets.Write("scenes/Main.json", R"({ "schema": 1, "kind": "scene", "objects": [
+        { "name": "Spawner", "components": [ )" + SpawnerOf(Guid(1)) + R"( ] } ] })");
+    m_assets.Write("scenes/Other.json", R"({ "schema": 1, "kind": "scene", "objects": [] })");
+    Runtime runtime;
+    auto loader = MakeLoader();
+    auto main = loader->LoadSceneAsync("Main");
+    ASSERT_TRUE(RunUntilDone(runtime, main));
+    Engine::GameObject* spawner = main.Result()->GetRootGameObjects().front();
+    Engine::DontDestroyOnLoad(*spawner);
+
+    auto other = loader->LoadSceneAsync("Other");
+    ASSERT_TRUE(RunUntilDone(runtime, other));
+    runtime.Frame();
+    EXPECT_TRUE(loader->IsLoaded(Guid(1))) << "held for the kept spawner";
+    EXPECT_TRUE(spawner->GetComponent<Spawner>()->m_prefab);
+}
+
 TEST_F(AddressableLoaderTest, AFailedSceneLetsGoOfWhatItResolvedAndAPlainSceneIsFoundByName) {
     m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"},
                            {Guid(2), "Broken", "scene", "scenes/Broken.json"}});

@@ -375,6 +375,10 @@ Rx::Subscription Runtime::OnSceneLoaded(std::function<void(Scene&)> callback) {
     return SceneLoadedList::Add(m_sceneLoaded, std::move(callback));
 }
 
+Rx::Subscription Runtime::OnKeptAcrossLoads(std::function<void(Scene&, Scene&)> callback) {
+    return KeptList::Add(m_kept, std::move(callback));
+}
+
 Rx::Subscription Runtime::OnSceneLoadFailed(std::function<void(const std::string&, const std::string&)> callback) {
     return SceneFailedList::Add(m_sceneLoadFailed, std::move(callback));
 }
@@ -389,6 +393,8 @@ void Runtime::DontDestroyOnLoad(GameObject& object) {
         m_persistentScene = &CreateScene("DontDestroyOnLoad", -1);
     }
     if (object.m_scene == m_persistentScene) return;
+    Scene& from = *object.m_scene;
+    KeptList::Raise(m_kept, [&](const auto& callback) { callback(from, *m_persistentScene); });
     std::unique_ptr<GameObject> moved = object.m_scene->TakeRoot(&object);
     m_persistentScene->AddRoot(std::move(moved));
     object.SetSceneRecursive(m_persistentScene);

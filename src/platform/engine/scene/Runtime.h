@@ -146,6 +146,10 @@ public:
     [[nodiscard]] Rx::Subscription OnSceneLoaded(std::function<void(Scene&)> callback);
     // Calls `callback` with the scene's name and the reason when a queued load fails.
     [[nodiscard]] Rx::Subscription OnSceneLoadFailed(std::function<void(const std::string&, const std::string&)> callback);
+    // Calls `callback` with the scene a root object leaves for the scene kept across loads
+    // (DontDestroyOnLoad), and the kept scene, before the move: what the scene holds for its
+    // objects (assets) must now live as long as the kept scene.
+    [[nodiscard]] Rx::Subscription OnKeptAcrossLoads(std::function<void(Scene& from, Scene& kept)> callback);
 
     // Destruction is deferred to the end of the frame (after `delay` seconds of scaled time
     // when given). Defined in Lifecycle.cpp.
@@ -209,6 +213,8 @@ private:
     std::shared_ptr<SceneLoadedList> m_sceneLoaded = std::make_shared<SceneLoadedList>();
     using SceneFailedList = Rx::CallbackList<std::function<void(const std::string&, const std::string&)>>;
     std::shared_ptr<SceneFailedList> m_sceneLoadFailed = std::make_shared<SceneFailedList>();
+    using KeptList = Rx::CallbackList<std::function<void(Scene&, Scene&)>>;
+    std::shared_ptr<KeptList> m_kept = std::make_shared<KeptList>();
     std::shared_ptr<InputBackend> m_inputBackend;
     SceneSource m_sceneSource;
     std::vector<std::string> m_buildScenes;

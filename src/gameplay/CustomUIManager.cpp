@@ -8,6 +8,7 @@
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/data/Trace.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Random.h"
@@ -99,7 +100,7 @@ void CustomUIManager::Init() {
         m_curLvl = 0;
     }
     using Zarvo::Core::Utils::SaturatingAdd;
-    SetText(m_textLevel, "Level " + std::to_string(SaturatingAdd(m_curLvl, 1)));
+    SetText(m_textLevel, Caption("Hud/Level", "Level {0}", SaturatingAdd(m_curLvl, 1)));
     SetText(m_textCurLvl, std::to_string(SaturatingAdd(m_curLvl, 1)));
     SetText(m_textNextLvl, std::to_string(SaturatingAdd(m_curLvl, 2)));
 
@@ -186,7 +187,7 @@ void CustomUIManager::EnableEndScreen() {
     }
 
     SetText(m_textCoinsEnd, std::to_string(m_wasCoins));
-    SetText(m_textLevelEnd, "LEVEL " + std::to_string(SaturatingAdd(m_curLvl, 1)));
+    SetText(m_textLevelEnd, Caption("Hud/LevelEnd", "LEVEL {0}", SaturatingAdd(m_curLvl, 1)));
 }
 
 void CustomUIManager::OnEndScreenContinue() {
@@ -208,8 +209,18 @@ void CustomUIManager::EnableHelpText(bool val, const std::string& text) {
     }
 }
 
+std::string CustomUIManager::Caption(std::string_view term, std::string_view english, int number) {
+    std::string text = Localization::LocalizationManager::GetTranslation(term).value_or(std::string(english));
+    if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(number));
+    return text;
+}
+
 void CustomUIManager::PlayPerfectText() {
-    static constexpr std::array<const char*, 4> kWords = {"AWESOME!", "EXCELLENT!", "GOOD!", "WOOOW!"};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWords = {
+        {{"Hud/Praise/Awesome", "AWESOME!"},
+         {"Hud/Praise/Excellent", "EXCELLENT!"},
+         {"Hud/Praise/Good", "GOOD!"},
+         {"Hud/Praise/Wooow", "WOOOW!"}}};
     const int r = Engine::Random::Range(0, 4);
     if (!m_textPerfect) {
         return;
@@ -220,7 +231,8 @@ void CustomUIManager::PlayPerfectText() {
     }
     copy->GetGameObject().SetActive(true);
     copy->GetTransform().SetPosition(m_textPerfect->GetTransform().Position());
-    copy->SetText(kWords[static_cast<std::size_t>(r)]);
+    const auto& [term, english] = kWords[static_cast<std::size_t>(r)];
+    copy->SetText(Caption(term, english));
     if (GameManager* manager = GameManager::instance.Get()) {
         manager->m_trace.FollowHud(copy->GetGameObject(), "praise_text");
     }

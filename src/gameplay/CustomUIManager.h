@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class GameObject;
@@ -66,6 +67,9 @@ public:
     void EnableEndScreen();
     void OnEndScreenContinue();
     void EnableHelpText(bool val, const std::string& text);
+    // The caption of `term` in the current language; `english` when it has no translation.
+    // A "{0}" in it takes `number`.
+    static std::string Caption(std::string_view term, std::string_view english, int number = 0);
     void PlayPerfectText();
     // The hands show on the first level only.
     void EnableHandTapTutor(bool val);

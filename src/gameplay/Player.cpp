@@ -308,7 +308,8 @@ void Player::Update() {
     if (hud != nullptr) {
         if (inChapter && m_timerHelpText >= kHelpTextDelay) {
             const bool isDraw = m_listChapters[static_cast<std::size_t>(m_idx)].m_state == ChapterState::CS_DRAW;
-            hud->EnableHelpText(true, isDraw ? "CHANGE SHAPE" : "FILL THE BOTTLE");
+            hud->EnableHelpText(true, isDraw ? CustomUIManager::Caption("Hud/Help/ChangeShape", "CHANGE SHAPE")
+                                             : CustomUIManager::Caption("Hud/Help/FillTheBottle", "FILL THE BOTTLE"));
         } else {
             hud->EnableHelpText(false, "");
         }

@@ -17,9 +17,14 @@ bool MacroCommand::Keep(const std::shared_ptr<ICommand>& command) {
 }
 
 std::string MacroCommand::NameOf(const ICommand& command) {
-    std::string name = Reflect::CppName(typeid(command));
-    for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
-        name.replace(at, 2, ".");
+    // Built anew rather than replaced in place: g++ 12 warns falsely (-Wrestrict) on the latter.
+    const std::string cpp = Reflect::CppName(typeid(command));
+    std::string name;
+    name.reserve(cpp.size());
+    for (std::size_t i = 0; i < cpp.size(); ++i) {
+        const bool separator = cpp.compare(i, 2, "::") == 0;
+        name += separator ? '.' : cpp[i];
+        if (separator) ++i;
     }
     return name;
 }

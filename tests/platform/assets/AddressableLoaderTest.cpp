@@ -93,6 +93,17 @@ protected:
         return std::make_unique<AddressableLoader>(m_assets.Root(), std::move(catalog));
     }
 
+    // Main: a spawner referring to the Enemy template; Other: an empty scene.
+    void WriteSpawnerScenes() {
+        m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"},
+                               {Guid(2), "Main", "scene", "scenes/Main.json"},
+                               {Guid(3), "Other", "scene", "scenes/Other.json"}});
+        m_assets.Write("prefabs/Enemy.json", PrefabJson("Enemy"));
+        m_assets.Write("scenes/Main.json", R"({ "schema": 1, "kind": "scene", "objects": [
+            { "name": "Spawner", "components": [ )" + SpawnerOf(Guid(1)) + R"( ] } ] })");
+        m_assets.Write("scenes/Other.json", R"({ "schema": 1, "kind": "scene", "objects": [] })");
+    }
+
     TempAssets m_assets;
 };
 
@@ -404,13 +415,7 @@ TEST_F(AddressableLoaderTest, InstantiatesUnderAParentAndTheInstanceHoldsTheTemp
 }
 
 TEST_F(AddressableLoaderTest, LoadsASceneThroughTheRuntimeAndHoldsWhatItRefersToWhileLoaded) {
-    m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"},
-                           {Guid(2), "Main", "scene", "scenes/Main.json"},
-                           {Guid(3), "Other", "scene", "scenes/Other.json"}});
-    m_assets.Write("prefabs/Enemy.json", PrefabJson("Enemy"));
-    m_assets.Write("scenes/Main.json", R"({ "schema": 1, "kind": "scene", "objects": [
-        { "name": "Spawner", "components": [ )" + SpawnerOf(Guid(1)) + R"( ] } ] })");
-    m_assets.Write("scenes/Other.json", R"({ "schema": 1, "kind": "scene", "objects": [] })");
+    WriteSpawnerScenes();
     Runtime runtime;
     auto loader = MakeLoader();
 
@@ -440,13 +445,7 @@ TEST_F(AddressableLoaderTest, LoadsASceneThroughTheRuntimeAndHoldsWhatItRefersTo
 
 // An object kept across loads (a boot screen) keeps what its scene loaded for it.
 TEST_F(AddressableLoaderTest, WhatASceneHoldsStaysWhileOneOfItsObjectsIsKeptAcrossLoads) {
-    m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"},
-                           {Guid(2), "Main", "scene", "scenes/Main.json"},
-                           {Guid(3), "Other", "scene", "scenes/Other.json"}});
-    m_assets.Write("prefabs/Enemy.json", PrefabJson("Enemy"));
-    m_assets.Write("scenes/Main.json", R"({ "schema": 1, "kind": "scene", "objects": [
-        { "name": "Spawner", "components": [ )" + SpawnerOf(Guid(1)) + R"( ] } ] })");
-    m_assets.Write("scenes/Other.json", R"({ "schema": 1, "kind": "scene", "objects": [] })");
+    WriteSpawnerScenes();
     Runtime runtime;
     auto loader = MakeLoader();
     auto main = loader->LoadSceneAsync("Main");

@@ -4,9 +4,10 @@
 #                       chapter open), pour, draw, end-screen, between-levels (from Continue
 #                       to the next level's creation), run-end
 #   last TYPE           the type of the last event (none for an empty trace)
-#   first_level N       levelIndex of the first level_created, when there is one
+#   first_level N       the 0-based level index of the first "game_start_level", when there is one
 #   error LINE          the first log event of level error
-#   done KEY VALUE      the last write of KEY that the game had moved past: a pref_set
+#   done KEY VALUE      the last write of KEY (CoinsCnt, CoinsPaidLevel, the user's record) that
+#                       the game had moved past: a pref_set
 #                       followed by an event of another type, so the store call had returned.
 #                       A write of the user's record counts as one of "CurrentLevelIndex",
 #                       with the level index the record holds
@@ -33,8 +34,9 @@ BEGIN { phase = "launch"; last = "none" }
     type = field("type")
     last = type
     if (type == "pref_set") {
-        if (field("key") == "Zarvo.Meta.Core.Model.User.User") pending["CurrentLevelIndex"] = userLevel()
-        else pending[field("key")] = field("value")
+        key = field("key")
+        if (key == "Zarvo.Meta.Core.Model.User.User") pending["CurrentLevelIndex"] = userLevel()
+        else if (key == "CoinsCnt" || key == "CoinsPaidLevel") pending[key] = field("value")
         next
     }
     for (key in pending) { done[key] = pending[key]; delete pending[key] }
@@ -46,9 +48,9 @@ BEGIN { phase = "launch"; last = "none" }
     } else if (type == "chapter_open") phase = field("kind")
     else if (type == "chapter_close") phase = "play"
     else if (type == "ui_click" && phase == "end-screen") phase = "between-levels"
-    else if (type == "level_created") {
-        phase = "start-screen"
-        if (firstLevel == "") firstLevel = field("levelIndex")
+    else if (type == "level_created") phase = "start-screen"
+    else if (type == "analytics" && field("name") == "game_start_level" && firstLevel == "") {
+        firstLevel = field("level_number") - 1
     } else if (type == "run_end") phase = "run-end"
     else if (type == "log" && field("level") == "error" && error == "") error = substr($0, 1, 300)
 }

@@ -7,8 +7,8 @@
 // number of times rather than until a minimum time. "game_s_per_wall_s" is game time over
 // wall time; the goal is 2000 or more.
 #include "gameplay/Autoplay.h"
+#include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
-#include "shell/CompositionRoot.h"
 #include "meta/game_core/IGameState.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
@@ -16,6 +16,7 @@
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"
+#include "shell/CompositionRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,8 @@ namespace {
 
 // Ten minutes of frames: a level that has not ended by then is stuck.
 constexpr long long kMaxFrames = 36000;
+// Frames the game core may take to load and create the level.
+constexpr int kMaxLoadFrames = 120;
 
 std::filesystem::path FreshDataDir() {
     std::random_device device;
@@ -65,6 +68,9 @@ public:
             m_levelEnds = state->OnLevelEndEvent().Add([this](bool) { ++m_levelsEnded; });
         }
         if (!m_boot->StartModulesNow()) m_error += "the game did not boot\n";
+        // The level's load is the game core's, in its first frames: left out like the scene's.
+        for (int i = 0; i < kMaxLoadFrames && !Player::instance; ++i) m_runtime.Frame();
+        if (!Player::instance) m_error += "the game core created no level\n";
     }
 
     const std::string& Error() const { return m_error; }

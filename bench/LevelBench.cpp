@@ -1,9 +1,9 @@
 // A whole level of the shipped content played headless by the autoplayer: the game scene
-// through the catalogue, the start modules without the boot scene and a fresh data folder per iteration, so
-// every iteration plays the same level from the start screen to its end (IGameState's level
-// end). The argument is the level's number; the user's level index is set before the scene
-// loads, as a returning player's would be. Only the frames are timed; the scene load and the
-// clean-up are not, and as they cost many times a level's frames, each level plays a fixed
+// through the catalogue, the start modules without the boot scene and a fresh data folder per
+// iteration, so every iteration plays the same level from the start screen to its end
+// (IGameState's level end). The argument is the level's number; the user's level index is set
+// before the scene loads, as a returning player's would be. Only the frames are timed; the
+// scene load, the game core's load of the level and the clean-up are not, and as they cost many times a level's frames, each level plays a fixed
 // number of times rather than until a minimum time. "game_s_per_wall_s" is game time over
 // wall time; the goal is 2000 or more.
 #include "gameplay/Autoplay.h"

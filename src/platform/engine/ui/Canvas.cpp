@@ -21,9 +21,11 @@ const bool registered = RegisterCanvas();
 
 // The nearest enabled canvas on an ancestor; disabled canvases do not count.
 const Canvas* CanvasAbove(const Canvas& canvas) {
+    // Runs several times per canvas and frame: no list is made.
     for (const GameObject* g = canvas.GetGameObject().Parent(); g != nullptr; g = g->Parent()) {
-        for (const Canvas* c : g->GetComponents<Canvas>()) {
-            if (c->Enabled()) return c;
+        for (const auto& component : g->Components()) {
+            const auto* c = dynamic_cast<const Canvas*>(component.get());
+            if (c != nullptr && c->Enabled()) return c;
         }
     }
     return nullptr;
@@ -54,10 +56,11 @@ int Canvas::EffectiveSortingOrder() const {
     return c->m_sortingOrder;
 }
 
-float Canvas::ScaleFactor() const {
-    const Canvas& root = RootCanvas();
-    if (root.m_renderMode == RenderMode::WorldSpace) return 1.0f;
-    const auto* scaler = root.GetComponent<CanvasScaler>();
+float Canvas::ScaleFactor() const { return RootCanvas().ScaleFactorAsRoot(); }
+
+float Canvas::ScaleFactorAsRoot() const {
+    if (m_renderMode == RenderMode::WorldSpace) return 1.0f;
+    const auto* scaler = GetComponent<CanvasScaler>();
     if (scaler == nullptr || !scaler->Enabled()) return 1.0f;
     return scaler->ScaleFactorFor(Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
 }
@@ -68,12 +71,14 @@ bool Canvas::DrivesItsRect() const {
     return IsActiveAndEnabled() && m_renderMode != RenderMode::WorldSpace && IsRootCanvas();
 }
 
-void Canvas::UpdateLayout() {
+void Canvas::UpdateLayout() { Layout(IsRootCanvas()); }
+
+void Canvas::Layout(bool isRoot) {
     RectTransform* rect = GetRectTransform();
     if (rect == nullptr) return;
-    if (DrivesItsRect()) {
+    if (isRoot && IsActiveAndEnabled() && m_renderMode != RenderMode::WorldSpace) {
         const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-        const float scale = ScaleFactor();
+        const float scale = ScaleFactorAsRoot();
         rect->DriveAsRoot(screen / scale, scale, Vector3(screen.x * 0.5f, screen.y * 0.5f, 0.0f));
     }
     rect->LayoutSubtree();
@@ -101,7 +106,8 @@ void Canvas::OnEnable() {
     if (RectTransform* rect = GetRectTransform()) rect->m_canvas = this;
     UpdateLayout();
     m_layoutHook = Runtime::Current().AddHook(FrameStep::AfterInput, [this] {
-        if (IsRootCanvas()) UpdateLayout();
+        // The ancestors are walked once a frame: the walk is most of an idle canvas's cost.
+        if (IsRootCanvas()) Layout(true);
     });
 }
 

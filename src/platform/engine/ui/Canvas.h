@@ -52,6 +52,11 @@ public:
     void OnDisable() override;
 
 private:
+    // UpdateLayout for a canvas known to be a root canvas or not.
+    void Layout(bool isRoot);
+    // The scale this canvas gives its tree as a root canvas.
+    float ScaleFactorAsRoot() const;
+
     friend bool RegisterCanvas();
 
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;

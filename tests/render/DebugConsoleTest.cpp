@@ -133,6 +133,12 @@ TEST_F(DebugConsoleTest, AClickOnItsButtonRunsTheActionAndNeverReachesTheGame) {
     Pointer(SDL_MOUSEMOTION, x, kWindowH - 20);
     PaintedPixels();
     EXPECT_EQ(Pointer(SDL_MOUSEBUTTONDOWN, x, kWindowH - 20).size(), 1u);
+    Pointer(SDL_MOUSEBUTTONUP, x, kWindowH - 20);
+    PaintedPixels();
+    // A quick hand: onto the console and pressed within one frame, before ImGui has seen it come.
+    EXPECT_TRUE(Pointer(SDL_MOUSEMOTION, x, y).empty());
+    EXPECT_TRUE(Pointer(SDL_MOUSEBUTTONDOWN, x, y).empty());
+    EXPECT_TRUE(Pointer(SDL_MOUSEBUTTONUP, x, y).empty());
 }
 
 TEST_F(DebugConsoleTest, APropertyIsReadWhenFirstShownAndAgainOnlyWhenAnnounced) {

@@ -97,6 +97,7 @@ bool DebugConsole::HandleEvent(const SDL_Event& event) {
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
             m_open = !m_open;
             m_wantsPointer = false;
+            m_consoleRect.reset();
             m_wantsKeyboard = false;
             // Where the pointer is until it moves: SDL's state from the window's events.
             int x = 0;
@@ -112,7 +113,10 @@ bool DebugConsole::HandleEvent(const SDL_Event& event) {
     if (!m_open) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
     TrackPointer(event);
-    if (IsPointerEvent(event.type)) return m_wantsPointer;
+    if (IsPointerEvent(event.type)) {
+        const bool overConsole = m_pointer && m_consoleRect && SDL_PointInFRect(&*m_pointer, &*m_consoleRect);
+        return m_wantsPointer || overConsole;
+    }
     if (IsKeyboardEvent(event.type)) return m_wantsKeyboard;
     return false;
 }
@@ -153,10 +157,14 @@ void DebugConsole::Layout() {
     // As wide as the window, as tall as its entries up to a share of the window.
     const float width = io.DisplaySize.x - 2 * kMargin;
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, io.DisplaySize.y * kHeightShare));
+    m_consoleRect.reset();
     if (!ImGui::Begin("Debug console  (` closes)", &m_open, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::End();
         return;
     }
+    const ImVec2 at = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    m_consoleRect = SDL_FRect{at.x, at.y, size.x, size.y};
     // Values last read, kept only for the properties there are now.
     std::unordered_map<int, int> values;
     for (const auto& property : m_options.Properties()) {

@@ -68,6 +68,9 @@ private:
     bool m_wantsPointer = false;   // ImGui's wishes after the last drawn frame
     bool m_wantsKeyboard = false;
     std::optional<SDL_FPoint> m_pointer;  // in window points; none: outside the window
+    // Where the console's window was drawn last, so a click that lands on it before ImGui has
+    // seen the pointer arrive (a move and a click in one frame) is still the console's.
+    std::optional<SDL_FRect> m_consoleRect;
     std::unordered_map<int, int> m_values;  // by property id
     Rx::Subscription m_changed;
 };

@@ -10,6 +10,6 @@ struct PrefsKeys {
     // same commit as "CoinsCnt", so a level quit or killed on its end screen is paid once.
     static constexpr std::string_view CoinsPaidLevel = "CoinsPaidLevel";
     // Where the game kept the level index before the user's record held it: read once into
-    // the user when the game scene loads, then deleted (LevelSceneModule).
+    // the user when the game scene loads, then deleted (GameCoreModule).
     static constexpr std::string_view CurrentLevelIndex = "CurrentLevelIndex";
 };

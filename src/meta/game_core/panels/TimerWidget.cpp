@@ -38,11 +38,9 @@ void TimerWidget::HideWidget(bool hideInstance) {
 void TimerWidget::StopTimer() {
     StopRoutine(m_timerCoroutine);
     m_timerCoroutine = Engine::RoutineHandle();
-    m_running = false;
 }
 
 Engine::Routine TimerWidget::TimerCoroutine(std::shared_ptr<TimerWidgetData> data) {
-    m_running = true;
     const double seconds = data->Seconds;
     double left = seconds;
     while (left > Engine::Time::kSlack) {
@@ -51,7 +49,6 @@ Engine::Routine TimerWidget::TimerCoroutine(std::shared_ptr<TimerWidgetData> dat
         left -= Engine::Time::DeltaTime();
     }
     ShowTime(0.0, seconds);
-    m_running = false;
     if (data->EventTimerFinished) data->EventTimerFinished(*this);
 }
 

@@ -34,9 +34,6 @@ public:
     using TimerWidgetData = GameCore::TimerWidgetData;
     using UiAnimatedWidget::ShowWidget;
 
-    // A countdown is running.
-    bool IsRunning() const { return m_running; }
-
     // The base show, then the countdown of data.Seconds starts over (null data: none runs).
     void ShowWidget(std::shared_ptr<TimerWidgetData> data, bool showInstance) override;
     // The base hide; the countdown stops without calling back.
@@ -52,7 +49,6 @@ private:
     Engine::Handle<Engine::UI::Text> m_timeText;
     Engine::Handle<Engine::UI::Image> m_progressImage;
     Engine::RoutineHandle m_timerCoroutine;
-    bool m_running = false;
 };
 
 }  // namespace Zarvo::Meta::GameCore

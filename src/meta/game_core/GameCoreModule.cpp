@@ -17,9 +17,8 @@ namespace {
 // Where the game kept the level index before the user's record held it.
 constexpr const char* kOldLevelIndexKey = "CurrentLevelIndex";
 
-// The interfaces are registered so a module or state binds under them.
+// The listener interface is registered so the module binds under it.
 const bool registered = Reflect::Register<IGameStateListener>("Zarvo.Meta.GameCore.IGameStateListener") &&
-                        Reflect::Register<ILoadingState>("ILoadingState") &&
                         Reflect::Register<GameCoreModule>("Zarvo.Meta.GameCore.GameCoreModule")
                             .Base<Zarvo::Meta::Core::Modules::Module>()
                             .Base<IGameStateListener>()

@@ -6,7 +6,9 @@
 
 namespace {
 
-const bool registered = Reflect::Register<LoadingState>("LoadingState")
+// The interface is registered so the state binds under it (the module's m_loadingState).
+const bool registered = Reflect::Register<ILoadingState>("ILoadingState") &&
+                        Reflect::Register<LoadingState>("LoadingState")
                             .Base<BaseGameState>()
                             .Base<ILoadingState>()
                             .Inject("m_user", &LoadingState::m_user)

@@ -31,14 +31,6 @@ using Scenario::TraceLog;
 using Zarvo::Meta::GameCore::GameCoreConfig;
 using Zarvo::Meta::GameCore::GameCoreModule;
 
-std::vector<std::string> Entered(const TraceLog& trace) {
-    std::vector<std::string> states;
-    for (const Json& e : trace.Of("game_state")) {
-        if (e["event"] == "game_state_enter") states.push_back(e["state"]);
-    }
-    return states;
-}
-
 // The panels asked to show (or hide), in order.
 std::vector<std::string> PanelRequests(const TraceLog& trace, const std::string& operation) {
     std::vector<std::string> panels;
@@ -66,9 +58,13 @@ protected:
     }
     // Frames until the sub-level start state has shown a level.
     void UntilPlaying() {
-        ASSERT_TRUE(m_game->RunUntil([&] { return !Entered(m_trace).empty() && Entered(m_trace).back() == "SubLevelStart" && Player::instance; }, 30));
+        ASSERT_TRUE(m_game->RunUntil([&] { return Current() == "SubLevelStart" && Player::instance; }, 30));
     }
-    std::string Current() const { return Entered(m_trace).back(); }
+    // The state entered last; empty before the first.
+    std::string Current() const {
+        const std::vector<std::string> states = m_trace.StatesEntered();
+        return states.empty() ? std::string() : states.back();
+    }
 
     DataDir m_data;
     TraceLog m_trace;
@@ -130,7 +126,7 @@ TEST_F(GameCoreTest, WithoutTheMenuTheMenuStatePassesStraightThroughAndTouchesNo
     UntilPlaying();
     m_levelResult->OnLevelComplete();
     UntilPlaying();
-    EXPECT_EQ(Entered(m_trace), (std::vector<std::string>{"Loading", "Menu", "LevelStart", "SubLevelStart", "LevelComplete",
+    EXPECT_EQ(m_trace.StatesEntered(), (std::vector<std::string>{"Loading", "Menu", "LevelStart", "SubLevelStart", "LevelComplete",
                                                           "Menu", "LevelStart", "SubLevelStart"}));
     EXPECT_TRUE(m_trace.Of("ui_panel_operation").empty());
 }

@@ -214,14 +214,10 @@ TEST(ScenarioTest, TheGameCoreReplacesTheLevelAndCyclesTheLevelOrder) {
     EXPECT_EQ(destroyed[0]["frame"], endFrame);
     EXPECT_EQ(destroyed[0]["template"], "First");
     // From the boot: loading, then per level menu, level start, sub-level start, level complete.
-    std::vector<std::string> states;
-    for (const Json& e : trace.Of("game_state")) {
-        if (e["event"] == "game_state_enter") states.push_back(e["state"]);
-    }
     std::vector<std::string> road = {"Loading"};
     for (int level = 0; level < 3; ++level) road.insert(road.end(), {"Menu", "LevelStart", "SubLevelStart", "LevelComplete"});
     road.insert(road.end(), {"Menu", "LevelStart", "SubLevelStart"});
-    EXPECT_EQ(states, road);
+    EXPECT_EQ(trace.StatesEntered(), road);
 }
 
 TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {

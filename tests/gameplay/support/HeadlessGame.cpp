@@ -32,6 +32,14 @@ std::vector<Json> TraceLog::Of(const std::string& type) const {
     return out;
 }
 
+std::vector<std::string> TraceLog::StatesEntered() const {
+    std::vector<std::string> states;
+    for (const Json& e : Of("game_state")) {
+        if (e["event"] == "game_state_enter") states.push_back(e["state"]);
+    }
+    return states;
+}
+
 std::vector<Json> TraceLog::Ads(const std::string& operation, const std::string& placement) const {
     std::vector<Json> out;
     for (const Json& e : Of("ad")) {

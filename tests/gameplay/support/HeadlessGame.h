@@ -34,6 +34,8 @@ public:
 
     const std::vector<Json>& All() const { return m_events; }
     std::vector<Json> Of(const std::string& type) const;
+    // The game states entered, in order (their animator state names).
+    std::vector<std::string> StatesEntered() const;
     // "ad" events of one operation ("show_interstitial") and placement.
     std::vector<Json> Ads(const std::string& operation, const std::string& placement) const;
 

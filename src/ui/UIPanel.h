@@ -22,15 +22,18 @@
 // operations and call the base first.
 
 #include "core/enums/SubscriptionStage.h"
+#include "core/utils/ClassCheck.h"
 #include "core/utils/StagedSubscriptions.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/reflect/ValueType.h"
 #include "ui/UIPanelAnimator.h"
 #include "ui/UIPanelData.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -108,4 +111,32 @@ private:
     Engine::Handle<Engine::UI::CanvasScaler> m_canvasScaler;
     Engine::Handle<Engine::Camera> m_uiCamera;
     Engine::RoutineHandle m_animationCoroutine;
+};
+
+// A panel with data of class T (a UIPanelData). Data of another class is an error: it is
+// logged, naming the panel, and Data stays empty (BaseData still holds what was given).
+template <class T>
+class UiPanel : public UIPanel {
+public:
+    const std::shared_ptr<T>& Data() const { return m_data; }
+
+    void Initialize(std::shared_ptr<UIPanelData> data) override {
+        UIPanel::Initialize(data);
+        m_data = Convert(data);
+    }
+    void UpdatePanel(std::shared_ptr<UIPanelData> data) override {
+        UIPanel::UpdatePanel(data);
+        m_data = Convert(data);
+    }
+    void DeInitialize() override {
+        m_data.reset();
+        UIPanel::DeInitialize();
+    }
+
+private:
+    std::shared_ptr<T> Convert(const std::shared_ptr<UIPanelData>& data) const {
+        return Zarvo::Core::Utils::CastOrEmpty<T>(data, Reflect::ShortName(typeid(*this)), "panel data");
+    }
+
+    std::shared_ptr<T> m_data;
 };

@@ -1,7 +1,9 @@
 #include "layering/IncludeRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -151,6 +153,34 @@ std::string Describe(const Violation& violation) {
         return where + violation.message;
     }
     return where + "#include " + violation.include + " " + violation.message;
+}
+
+std::vector<std::string> CaseCollisions(const std::filesystem::path& root) {
+    std::map<std::string, std::string> seen;  // lower-case path -> the path first seen
+    std::vector<std::string> found;
+    std::vector<std::filesystem::path> folders = {root};
+    while (!folders.empty()) {
+        const std::filesystem::path folder = folders.back();
+        folders.pop_back();
+        std::vector<std::filesystem::path> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) entries.push_back(entry.path());
+        std::sort(entries.begin(), entries.end());
+        for (const auto& path : entries) {
+            const std::string name = path.filename().string();
+            if (name.starts_with(".")) continue;
+            const bool isFolder = std::filesystem::is_directory(path);
+            if (isFolder && std::filesystem::exists(path / "CMakeCache.txt")) continue;
+            const std::string relative = std::filesystem::relative(path, root).generic_string();
+            std::string lower = relative;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const auto [it, added] = seen.emplace(lower, relative);
+            if (!added) found.push_back(relative + " (also " + it->second + ")");
+            if (isFolder) folders.push_back(path);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 }  // namespace Layering

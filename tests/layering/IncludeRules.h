@@ -37,4 +37,9 @@ std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::fi
 
 std::string Describe(const Violation& violation);
 
+// Paths under `root` that equal an earlier one when letter case is ignored, each as
+// "path (also path)": a clone on a case-insensitive disk keeps only one of them. Hidden
+// folders and build trees (folders holding a CMakeCache.txt) are not looked at.
+std::vector<std::string> CaseCollisions(const std::filesystem::path& root);
+
 }  // namespace Layering

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -15,6 +17,27 @@ TEST(Layering, NoIncludeInTheTreePointsUp) {
         report += Layering::Describe(v) + "\n";
     }
     EXPECT_TRUE(violations.empty()) << report;
+}
+
+TEST(Layering, NoTwoPathsDifferOnlyInLetterCase) {
+    std::string report;
+    for (const std::string& collision : Layering::CaseCollisions(SANDART_REPOSITORY_DIR)) report += collision + "\n";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+TEST(Layering, FindsPathsThatDifferOnlyInLetterCase) {
+    const std::filesystem::path root = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "case-collisions";
+    std::filesystem::remove_all(root);
+    for (const char* file : {"ui/UIPanel.h", "ui/UiPanel.h", "ui/Other.h", "Docs/a.md", "docs/b.md", ".git/x", ".git/X",
+                             "build/CMakeCache.txt", "build/a", "build/A"}) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "x";
+    }
+    const auto collisions = Layering::CaseCollisions(root);
+    ASSERT_EQ(collisions.size(), 2u);
+    EXPECT_EQ(collisions[0], "docs (also Docs)");
+    EXPECT_EQ(collisions[1], "ui/UiPanel.h (also ui/UIPanel.h)");
+    std::filesystem::remove_all(root);
 }
 
 TEST(Layering, JudgesEachIncludeByTheFloorsOfBothEnds) {

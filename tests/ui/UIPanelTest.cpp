@@ -14,7 +14,6 @@
 #include "platform/engine/ui/UiTestSupport.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/rx/Subject.h"
-#include "ui/UiPanel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

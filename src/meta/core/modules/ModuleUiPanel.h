@@ -5,7 +5,7 @@
 //   ModuleUiPanel<TModule>                 data of class ModuleUiPanelData<TModule>
 
 #include "meta/core/modules/ModuleUiPanelData.h"
-#include "ui/UiPanel.h"
+#include "ui/UIPanel.h"
 
 namespace Zarvo::Meta::Core::Modules {
 

@@ -15,7 +15,7 @@
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/panels/DebugPanelData.h"
 #include "platform/engine/object/Object.h"
-#include "ui/UiPanel.h"
+#include "ui/UIPanel.h"
 
 #include <memory>
 #include <string_view>

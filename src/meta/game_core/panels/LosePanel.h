@@ -9,7 +9,7 @@
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/panels/LosePanelData.h"
 #include "platform/engine/object/Object.h"
-#include "ui/UiPanel.h"
+#include "ui/UIPanel.h"
 
 #include <memory>
 

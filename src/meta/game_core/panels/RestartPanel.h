@@ -6,7 +6,7 @@
 
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/panels/RestartPanelData.h"
-#include "ui/UiPanel.h"
+#include "ui/UIPanel.h"
 
 #include <memory>
 

@@ -8,8 +8,8 @@
 
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Routine.h"
+#include "ui/UIAnimatedWidget.h"
 #include "ui/UIPanelData.h"
-#include "ui/UiAnimatedWidget.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/panels/WinPanelData.h"
-#include "ui/UiPanel.h"
+#include "ui/UIPanel.h"
 
 #include <memory>
 

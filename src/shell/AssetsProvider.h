@@ -9,10 +9,10 @@
 // logged and no LoadCompleted; the loads already started go on. A provider destroyed during a
 // run raises nothing.
 
-#include "core/utils/Event.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/AsyncOperationHandle.h"
 #include "platform/di/Container.h"
+#include "platform/rx/Event.h"
 
 #include <memory>
 #include <optional>
@@ -30,7 +30,7 @@ public:
     explicit AssetsProvider(std::shared_ptr<::Assets::AddressableLoader> loader);
 
     // Raised when a preload run has finished.
-    EventSource<>& LoadCompleted() { return m_loadCompleted; }
+    Rx::EventSource<>& LoadCompleted() { return m_loadCompleted; }
 
     // Start a preload run and return at once.
     void LoadAssets();
@@ -54,7 +54,7 @@ private:
     void LoadLocations(const std::vector<::Assets::ResourceLocation>& locations);
 
     std::shared_ptr<::Assets::AddressableLoader> m_loader;
-    Event<> m_loadCompleted;
+    Rx::Event<> m_loadCompleted;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // read by load callbacks
 };
 

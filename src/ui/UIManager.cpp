@@ -287,7 +287,7 @@ Engine::Routine UIManager::ChangePanelOperation(Operation operation) {
 }
 
 bool UIManager::Complete(const Engine::Handle<UIPanel>& panel, const UIPanelOperation& operation,
-                         Zarvo::Core::Event<const std::string&>& event) {
+                         Rx::Event<const std::string&>& event) {
     if (panel.Get() == nullptr) {
         Finish(operation, "cancelled");
         return false;

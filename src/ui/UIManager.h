@@ -18,10 +18,10 @@
 // Every operation is traced as "ui_panel_operation": queued, started, done, cancelled or
 // failed (docs/TRACE.md).
 
-#include "core/utils/Event.h"
 #include "platform/assets/AsyncOperationHandle.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/rx/Event.h"
 #include "shell/AssetPathProviderAttribute.h"
 #include "ui/UIPanel.h"
 #include "ui/UIPanelOperation.h"
@@ -57,9 +57,9 @@ public:
 
     // A panel finished showing / hiding (before it is unloaded) / a change finished (the id
     // of the panel shown).
-    Zarvo::Core::EventSource<const std::string&>& EventPanelShow() { return m_eventPanelShow; }
-    Zarvo::Core::EventSource<const std::string&>& EventPanelHide() { return m_eventPanelHide; }
-    Zarvo::Core::EventSource<const std::string&>& EventPanelChange() { return m_eventPanelChange; }
+    Rx::EventSource<const std::string&>& EventPanelShow() { return m_eventPanelShow; }
+    Rx::EventSource<const std::string&>& EventPanelHide() { return m_eventPanelHide; }
+    Rx::EventSource<const std::string&>& EventPanelChange() { return m_eventPanelChange; }
 
     Engine::Camera* UiCamera() const;
     // The queue routine runs.
@@ -150,7 +150,7 @@ private:
     // The end of an operation whose panel has reached its state: done, with the callback and
     // then `event`; cancelled (false) when the panel went meanwhile.
     bool Complete(const Engine::Handle<UIPanel>& panel, const UIPanelOperation& operation,
-                  Zarvo::Core::Event<const std::string&>& event);
+                  Rx::Event<const std::string&>& event);
 
     std::shared_ptr<DI::Container> m_container;
     std::vector<AssetPathProviderAttribute::Provider> m_pathProviderTypes;
@@ -163,7 +163,7 @@ private:
     bool m_isWaitLoad = false;
     // Loaded templates stay in memory for the run.
     std::vector<::Assets::AsyncOperationHandle<Engine::Prefab>> m_templates;
-    Zarvo::Core::Event<const std::string&> m_eventPanelShow;
-    Zarvo::Core::Event<const std::string&> m_eventPanelHide;
-    Zarvo::Core::Event<const std::string&> m_eventPanelChange;
+    Rx::Event<const std::string&> m_eventPanelShow;
+    Rx::Event<const std::string&> m_eventPanelHide;
+    Rx::Event<const std::string&> m_eventPanelChange;
 };

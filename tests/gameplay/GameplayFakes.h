@@ -24,14 +24,14 @@ public:
     bool m_interstitialAvailable = true;
     std::vector<std::string> m_shown;  // placements, in call order
 
-    Zarvo::Core::EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() override { return m_availability; }
-    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdShowFailed() override { return m_other[0]; }
-    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdStartedEvent() override { return m_other[1]; }
-    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdRewardedEvent() override { return m_other[2]; }
-    Zarvo::Core::EventSource<>& EventOnRewardedVideoAdClickedEvent() override { return m_other[3]; }
-    Zarvo::Core::EventSource<>& EventOnInterstitialAdClickedEvent() override { return m_other[4]; }
-    Zarvo::Core::EventSource<>& EventOnInterstitialAdClosedEvent() override { return m_interstitialClosed; }
-    Zarvo::Core::EventSource<>& EventOnBannerAdClickedEvent() override { return m_other[5]; }
+    Rx::EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() override { return m_availability; }
+    Rx::EventSource<>& EventOnRewardedVideoAdShowFailed() override { return m_other[0]; }
+    Rx::EventSource<>& EventOnRewardedVideoAdStartedEvent() override { return m_other[1]; }
+    Rx::EventSource<>& EventOnRewardedVideoAdRewardedEvent() override { return m_other[2]; }
+    Rx::EventSource<>& EventOnRewardedVideoAdClickedEvent() override { return m_other[3]; }
+    Rx::EventSource<>& EventOnInterstitialAdClickedEvent() override { return m_other[4]; }
+    Rx::EventSource<>& EventOnInterstitialAdClosedEvent() override { return m_interstitialClosed; }
+    Rx::EventSource<>& EventOnBannerAdClickedEvent() override { return m_other[5]; }
 
     bool IsRewardedVideoAvailable() const override { return false; }
     bool IsInterstitialAvailable() const override { return m_interstitialAvailable; }
@@ -48,9 +48,9 @@ public:
     void CloseInterstitial() { m_interstitialClosed.Raise(); }
 
 private:
-    Zarvo::Core::Event<bool> m_availability;
-    Zarvo::Core::Event<> m_interstitialClosed;
-    Zarvo::Core::Event<> m_other[6];
+    Rx::Event<bool> m_availability;
+    Rx::Event<> m_interstitialClosed;
+    Rx::Event<> m_other[6];
 };
 
 class FakeAnalytics : public Zarvo::Core::Analytics::IAnalytics {
@@ -83,12 +83,12 @@ class FakeStateMachine : public IGameState, public ILevelResult {
 public:
     int m_completed = 0;
 
-    Zarvo::Core::EventSource<BaseGameState&>& OnGameStateEnterEvent() override { return m_enter; }
-    Zarvo::Core::EventSource<BaseGameState&>& OnGameStateExitEvent() override { return m_exit; }
-    Zarvo::Core::EventSource<>& OnLevelStartEvent() override { return m_levelStart; }
-    Zarvo::Core::EventSource<bool>& OnLevelEndEvent() override { return m_levelEnd; }
-    Zarvo::Core::EventSource<>& OnSubLevelStartEvent() override { return m_subStart; }
-    Zarvo::Core::EventSource<>& OnSubLevelEndEvent() override { return m_subEnd; }
+    Rx::EventSource<BaseGameState&>& OnGameStateEnterEvent() override { return m_enter; }
+    Rx::EventSource<BaseGameState&>& OnGameStateExitEvent() override { return m_exit; }
+    Rx::EventSource<>& OnLevelStartEvent() override { return m_levelStart; }
+    Rx::EventSource<bool>& OnLevelEndEvent() override { return m_levelEnd; }
+    Rx::EventSource<>& OnSubLevelStartEvent() override { return m_subStart; }
+    Rx::EventSource<>& OnSubLevelEndEvent() override { return m_subEnd; }
     void OnGameStateEnter(BaseGameState& state) override { m_enter.Raise(state); }
     void OnGameStateExit(BaseGameState& state) override { m_exit.Raise(state); }
     void OnLevelStart() override { m_levelStart.Raise(); }
@@ -96,9 +96,9 @@ public:
     void OnSubLevelStart() override { m_subStart.Raise(); }
     void OnSubLevelEnd() override { m_subEnd.Raise(); }
 
-    Zarvo::Core::EventSource<>& OnLevelCompleteEvent() override { return m_complete; }
-    Zarvo::Core::EventSource<>& OnLevelRestartEvent() override { return m_restart; }
-    Zarvo::Core::EventSource<>& OnLevelFailEvent() override { return m_fail; }
+    Rx::EventSource<>& OnLevelCompleteEvent() override { return m_complete; }
+    Rx::EventSource<>& OnLevelRestartEvent() override { return m_restart; }
+    Rx::EventSource<>& OnLevelFailEvent() override { return m_fail; }
     void OnLevelComplete() override {
         ++m_completed;
         m_complete.Raise();
@@ -108,15 +108,15 @@ public:
     void OnLevelFail() override { m_fail.Raise(); }
 
 private:
-    Zarvo::Core::Event<BaseGameState&> m_enter;
-    Zarvo::Core::Event<BaseGameState&> m_exit;
-    Zarvo::Core::Event<> m_levelStart;
-    Zarvo::Core::Event<bool> m_levelEnd;
-    Zarvo::Core::Event<> m_subStart;
-    Zarvo::Core::Event<> m_subEnd;
-    Zarvo::Core::Event<> m_complete;
-    Zarvo::Core::Event<> m_restart;
-    Zarvo::Core::Event<> m_fail;
+    Rx::Event<BaseGameState&> m_enter;
+    Rx::Event<BaseGameState&> m_exit;
+    Rx::Event<> m_levelStart;
+    Rx::Event<bool> m_levelEnd;
+    Rx::Event<> m_subStart;
+    Rx::Event<> m_subEnd;
+    Rx::Event<> m_complete;
+    Rx::Event<> m_restart;
+    Rx::Event<> m_fail;
 };
 
 // Each Poll delivers the next queued batch; an empty queue delivers nothing.

@@ -1,7 +1,7 @@
 #pragma once
 // The ad service as the level scene sees it. Main thread only.
 
-#include "core/utils/Event.h"
+#include "platform/rx/Event.h"
 
 #include <functional>
 #include <string>
@@ -12,14 +12,14 @@ class IAds {
 public:
     virtual ~IAds() = default;
 
-    virtual EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() = 0;  // available or not
-    virtual EventSource<>& EventOnRewardedVideoAdShowFailed() = 0;
-    virtual EventSource<>& EventOnRewardedVideoAdStartedEvent() = 0;
-    virtual EventSource<>& EventOnRewardedVideoAdRewardedEvent() = 0;
-    virtual EventSource<>& EventOnRewardedVideoAdClickedEvent() = 0;
-    virtual EventSource<>& EventOnInterstitialAdClickedEvent() = 0;
-    virtual EventSource<>& EventOnInterstitialAdClosedEvent() = 0;
-    virtual EventSource<>& EventOnBannerAdClickedEvent() = 0;
+    virtual Rx::EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() = 0;  // available or not
+    virtual Rx::EventSource<>& EventOnRewardedVideoAdShowFailed() = 0;
+    virtual Rx::EventSource<>& EventOnRewardedVideoAdStartedEvent() = 0;
+    virtual Rx::EventSource<>& EventOnRewardedVideoAdRewardedEvent() = 0;
+    virtual Rx::EventSource<>& EventOnRewardedVideoAdClickedEvent() = 0;
+    virtual Rx::EventSource<>& EventOnInterstitialAdClickedEvent() = 0;
+    virtual Rx::EventSource<>& EventOnInterstitialAdClosedEvent() = 0;
+    virtual Rx::EventSource<>& EventOnBannerAdClickedEvent() = 0;
 
     virtual bool IsRewardedVideoAvailable() const = 0;
     // Whether an interstitial could be shown now.

@@ -26,7 +26,7 @@ namespace Zarvo::Meta::Modules::Ads {
 class ZarvoAdsProxy final : public Zarvo::Core::Ads::IAds {
 public:
     template <class... Args>
-    using EventSource = Zarvo::Core::EventSource<Args...>;
+    using EventSource = Rx::EventSource<Args...>;
 
     enum class CantShowReason : std::int32_t { None = 0, UnderShowing = 1, NotAvailable = 2, Timer = 3 };
 
@@ -35,16 +35,16 @@ public:
 
     explicit ZarvoAdsProxy(std::shared_ptr<Zarvo::Core::Ads::IAds> ads) : Ads(std::move(ads)) {}
 
-    EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() override {
+    Rx::EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() override {
         return Ads->EventOnRewardedVideoAvailabilityChanged();
     }
-    EventSource<>& EventOnRewardedVideoAdShowFailed() override { return Ads->EventOnRewardedVideoAdShowFailed(); }
-    EventSource<>& EventOnRewardedVideoAdStartedEvent() override { return Ads->EventOnRewardedVideoAdStartedEvent(); }
-    EventSource<>& EventOnRewardedVideoAdRewardedEvent() override { return Ads->EventOnRewardedVideoAdRewardedEvent(); }
-    EventSource<>& EventOnRewardedVideoAdClickedEvent() override { return Ads->EventOnRewardedVideoAdClickedEvent(); }
-    EventSource<>& EventOnInterstitialAdClickedEvent() override { return Ads->EventOnInterstitialAdClickedEvent(); }
-    EventSource<>& EventOnInterstitialAdClosedEvent() override { return Ads->EventOnInterstitialAdClosedEvent(); }
-    EventSource<>& EventOnBannerAdClickedEvent() override { return Ads->EventOnBannerAdClickedEvent(); }
+    Rx::EventSource<>& EventOnRewardedVideoAdShowFailed() override { return Ads->EventOnRewardedVideoAdShowFailed(); }
+    Rx::EventSource<>& EventOnRewardedVideoAdStartedEvent() override { return Ads->EventOnRewardedVideoAdStartedEvent(); }
+    Rx::EventSource<>& EventOnRewardedVideoAdRewardedEvent() override { return Ads->EventOnRewardedVideoAdRewardedEvent(); }
+    Rx::EventSource<>& EventOnRewardedVideoAdClickedEvent() override { return Ads->EventOnRewardedVideoAdClickedEvent(); }
+    Rx::EventSource<>& EventOnInterstitialAdClickedEvent() override { return Ads->EventOnInterstitialAdClickedEvent(); }
+    Rx::EventSource<>& EventOnInterstitialAdClosedEvent() override { return Ads->EventOnInterstitialAdClosedEvent(); }
+    Rx::EventSource<>& EventOnBannerAdClickedEvent() override { return Ads->EventOnBannerAdClickedEvent(); }
 
     bool IsRewardedVideoAvailable() const override;
     bool IsInterstitialAvailable() const override;

@@ -16,16 +16,16 @@ namespace Modules::Core::Scripts {
 class ZarvoAdsSimulator final : public Zarvo::Core::Ads::IAds {
 public:
     template <class... Args>
-    using EventSource = Zarvo::Core::EventSource<Args...>;
+    using EventSource = Rx::EventSource<Args...>;
 
-    EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() override { return m_availabilityChanged; }
-    EventSource<>& EventOnRewardedVideoAdShowFailed() override { return m_showFailed; }
-    EventSource<>& EventOnRewardedVideoAdStartedEvent() override { return m_started; }
-    EventSource<>& EventOnRewardedVideoAdRewardedEvent() override { return m_rewarded; }
-    EventSource<>& EventOnRewardedVideoAdClickedEvent() override { return m_rewardedClicked; }
-    EventSource<>& EventOnInterstitialAdClickedEvent() override { return m_interstitialClicked; }
-    EventSource<>& EventOnInterstitialAdClosedEvent() override { return m_interstitialClosed; }
-    EventSource<>& EventOnBannerAdClickedEvent() override { return m_bannerClicked; }
+    Rx::EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() override { return m_availabilityChanged; }
+    Rx::EventSource<>& EventOnRewardedVideoAdShowFailed() override { return m_showFailed; }
+    Rx::EventSource<>& EventOnRewardedVideoAdStartedEvent() override { return m_started; }
+    Rx::EventSource<>& EventOnRewardedVideoAdRewardedEvent() override { return m_rewarded; }
+    Rx::EventSource<>& EventOnRewardedVideoAdClickedEvent() override { return m_rewardedClicked; }
+    Rx::EventSource<>& EventOnInterstitialAdClickedEvent() override { return m_interstitialClicked; }
+    Rx::EventSource<>& EventOnInterstitialAdClosedEvent() override { return m_interstitialClosed; }
+    Rx::EventSource<>& EventOnBannerAdClickedEvent() override { return m_bannerClicked; }
 
     bool IsRewardedVideoAvailable() const override { return GetRewardAvailability(); }
     bool IsInterstitialAvailable() const override { return true; }
@@ -53,14 +53,14 @@ private:
     RewardCase Case() const;
     bool GetRewardAvailability() const { return Case() != RewardCase::NoInternet; }
 
-    Zarvo::Core::Event<bool> m_availabilityChanged;
-    Zarvo::Core::Event<> m_showFailed;
-    Zarvo::Core::Event<> m_started;
-    Zarvo::Core::Event<> m_rewarded;
-    Zarvo::Core::Event<> m_rewardedClicked;
-    Zarvo::Core::Event<> m_interstitialClicked;
-    Zarvo::Core::Event<> m_interstitialClosed;
-    Zarvo::Core::Event<> m_bannerClicked;
+    Rx::Event<bool> m_availabilityChanged;
+    Rx::Event<> m_showFailed;
+    Rx::Event<> m_started;
+    Rx::Event<> m_rewarded;
+    Rx::Event<> m_rewardedClicked;
+    Rx::Event<> m_interstitialClicked;
+    Rx::Event<> m_interstitialClosed;
+    Rx::Event<> m_bannerClicked;
     bool m_isRewardShowing = false;
     Rx::Subscription m_endTimer;
 };

@@ -12,7 +12,7 @@ class AbstractCommand : public ICommand, public std::enable_shared_from_this<Abs
 public:
     // False until the first completion, true from then on.
     bool IsCompleted() const { return m_isCompleted; }
-    EventSource<ICommand&, bool>& Completed() override { return m_completed; }
+    Rx::EventSource<ICommand&, bool>& Completed() override { return m_completed; }
 
 protected:
     // Sets IsCompleted, then raises Completed(*this, result). A listener may drop the last
@@ -25,7 +25,7 @@ protected:
 
 private:
     bool m_isCompleted = false;
-    Event<ICommand&, bool> m_completed;
+    Rx::Event<ICommand&, bool> m_completed;
 };
 
 }  // namespace Zarvo::Core::Commands

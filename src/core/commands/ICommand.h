@@ -3,7 +3,7 @@
 // itself and its result (true: success). Completion may come inside Execute or on a later
 // frame. Commands are held by std::shared_ptr. Main thread only.
 
-#include "core/utils/Event.h"
+#include "platform/rx/Event.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ class ICommand {
 public:
     virtual ~ICommand() = default;
 
-    virtual EventSource<ICommand&, bool>& Completed() = 0;
+    virtual Rx::EventSource<ICommand&, bool>& Completed() = 0;
     virtual void Execute() = 0;
 };
 

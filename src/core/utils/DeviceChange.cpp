@@ -36,13 +36,13 @@ Engine::Vector2 DeviceChange::resolution;
 Engine::DeviceOrientation DeviceChange::orientation = Engine::DeviceOrientation::Unknown;
 bool DeviceChange::isAlive = true;
 
-Event<Engine::Vector2>& DeviceChange::OnResolutionChange() {
-    static Event<Engine::Vector2> event;
+Rx::Event<Engine::Vector2>& DeviceChange::OnResolutionChange() {
+    static Rx::Event<Engine::Vector2> event;
     return event;
 }
 
-Event<Engine::DeviceOrientation>& DeviceChange::OnOrientationChange() {
-    static Event<Engine::DeviceOrientation> event;
+Rx::Event<Engine::DeviceOrientation>& DeviceChange::OnOrientationChange() {
+    static Rx::Event<Engine::DeviceOrientation> event;
     return event;
 }
 

@@ -4,10 +4,10 @@
 // looks every CheckDelay seconds (scaled time) until it is destroyed. Faces up and down and
 // an orientation the device cannot tell are not changes. Main thread only.
 
-#include "core/utils/Event.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/rx/Event.h"
 
 namespace Zarvo::Core::Utils {
 
@@ -20,8 +20,8 @@ public:
     // False once a watcher is destroyed; its routine ends at the next look.
     static bool isAlive;
 
-    static Event<Engine::Vector2>& OnResolutionChange();
-    static Event<Engine::DeviceOrientation>& OnOrientationChange();
+    static Rx::Event<Engine::Vector2>& OnResolutionChange();
+    static Rx::Event<Engine::DeviceOrientation>& OnOrientationChange();
 
     void Start() override;
     void OnDestroy() override;

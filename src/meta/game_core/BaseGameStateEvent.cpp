@@ -12,7 +12,7 @@ Rx::Subscription BaseGameStateEvent::Subscribe(Callback action) { return Subscri
 Rx::Subscription BaseGameStateEvent::Subscribe(std::type_index type, Callback action) {
     auto entry = std::find_if(m_events.begin(), m_events.end(), [&](const Entry& e) { return e.type == type; });
     if (entry == m_events.end()) {
-        m_events.push_back({type, std::make_unique<Zarvo::Core::Event<BaseGameState&>>()});
+        m_events.push_back({type, std::make_unique<Rx::Event<BaseGameState&>>()});
         entry = std::prev(m_events.end());
     }
     return entry->callbacks->Add(std::move(action));

@@ -7,7 +7,7 @@
 // order, over the callbacks present when the call began (Zarvo::Core::Event). A callback is
 // removed by disposing the subscription Subscribe returned.
 
-#include "core/utils/Event.h"
+#include "platform/rx/Event.h"
 #include "platform/rx/Subscription.h"
 
 #include <functional>
@@ -38,7 +38,7 @@ public:
 private:
     struct Entry {
         std::type_index type;
-        std::unique_ptr<Zarvo::Core::Event<BaseGameState&>> callbacks;
+        std::unique_ptr<Rx::Event<BaseGameState&>> callbacks;
     };
 
     std::vector<Entry> m_events;  // in the order the keys were first used

@@ -5,7 +5,7 @@
 // options and removes it again. A service missing from the container logs when injected and
 // leaves the options that need it doing nothing. Main thread only.
 
-#include "core/utils/Event.h"
+#include "platform/rx/Event.h"
 #include "platform/rx/Subscription.h"
 #include "shell/DebugTools.h"
 
@@ -70,7 +70,7 @@ public:
     void RestartLevel();
 
     // A property's name whose value its owner changed.
-    Zarvo::Core::EventSource<const std::string&>& OnPropertyChangedEvent() { return m_onPropertyChangedEvent; }
+    Rx::EventSource<const std::string&>& OnPropertyChangedEvent() { return m_onPropertyChangedEvent; }
 
     void SetGameData(std::shared_ptr<DataModel> gameData) { m_gameData = std::move(gameData); }
     const std::shared_ptr<DataModel>& GameData() const { return m_gameData; }
@@ -90,7 +90,7 @@ private:
     int m_lastLevelNumberValue = 0;
     Rx::Subscription m_levelNumberCheck;
     DebugTools m_tools;
-    Zarvo::Core::Event<const std::string&> m_onPropertyChangedEvent;
+    Rx::Event<const std::string&> m_onPropertyChangedEvent;
 
     Engine::DebugOptions* m_options = nullptr;
     std::vector<int> m_optionIds;

@@ -2,7 +2,7 @@
 // Game-state notifications of the game state machine. Each raising operation calls its
 // event's subscribers at once, in subscription order. Main thread only.
 
-#include "core/utils/Event.h"
+#include "platform/rx/Event.h"
 
 class BaseGameState;
 
@@ -10,12 +10,12 @@ class IGameState {
 public:
     virtual ~IGameState() = default;
 
-    virtual Zarvo::Core::EventSource<BaseGameState&>& OnGameStateEnterEvent() = 0;
-    virtual Zarvo::Core::EventSource<BaseGameState&>& OnGameStateExitEvent() = 0;
-    virtual Zarvo::Core::EventSource<>& OnLevelStartEvent() = 0;
-    virtual Zarvo::Core::EventSource<bool>& OnLevelEndEvent() = 0;  // isWin
-    virtual Zarvo::Core::EventSource<>& OnSubLevelStartEvent() = 0;
-    virtual Zarvo::Core::EventSource<>& OnSubLevelEndEvent() = 0;
+    virtual Rx::EventSource<BaseGameState&>& OnGameStateEnterEvent() = 0;
+    virtual Rx::EventSource<BaseGameState&>& OnGameStateExitEvent() = 0;
+    virtual Rx::EventSource<>& OnLevelStartEvent() = 0;
+    virtual Rx::EventSource<bool>& OnLevelEndEvent() = 0;  // isWin
+    virtual Rx::EventSource<>& OnSubLevelStartEvent() = 0;
+    virtual Rx::EventSource<>& OnSubLevelEndEvent() = 0;
 
     virtual void OnGameStateEnter(BaseGameState& state) = 0;
     virtual void OnGameStateExit(BaseGameState& state) = 0;

@@ -7,12 +7,12 @@
 // state's animator state name as "state" for enter and exit, "isWin" for a level end).
 // Main thread only.
 
-#include "core/utils/Event.h"
 #include "meta/game_core/IGameState.h"
 #include "meta/game_core/ILevelExit.h"
 #include "meta/game_core/ILevelPreLoader.h"
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/IStateComplete.h"
+#include "platform/rx/Event.h"
 
 class StateManagerProxy final : public IStateComplete,
                                 public ILevelResult,
@@ -21,12 +21,12 @@ class StateManagerProxy final : public IStateComplete,
                                 public IGameState {
 public:
     // IGameState
-    Zarvo::Core::EventSource<BaseGameState&>& OnGameStateEnterEvent() override { return m_onGameStateEnterEvent; }
-    Zarvo::Core::EventSource<BaseGameState&>& OnGameStateExitEvent() override { return m_onGameStateExitEvent; }
-    Zarvo::Core::EventSource<>& OnLevelStartEvent() override { return m_onLevelStartEvent; }
-    Zarvo::Core::EventSource<bool>& OnLevelEndEvent() override { return m_onLevelEndEvent; }
-    Zarvo::Core::EventSource<>& OnSubLevelStartEvent() override { return m_onSubLevelStartEvent; }
-    Zarvo::Core::EventSource<>& OnSubLevelEndEvent() override { return m_onSubLevelEndEvent; }
+    Rx::EventSource<BaseGameState&>& OnGameStateEnterEvent() override { return m_onGameStateEnterEvent; }
+    Rx::EventSource<BaseGameState&>& OnGameStateExitEvent() override { return m_onGameStateExitEvent; }
+    Rx::EventSource<>& OnLevelStartEvent() override { return m_onLevelStartEvent; }
+    Rx::EventSource<bool>& OnLevelEndEvent() override { return m_onLevelEndEvent; }
+    Rx::EventSource<>& OnSubLevelStartEvent() override { return m_onSubLevelStartEvent; }
+    Rx::EventSource<>& OnSubLevelEndEvent() override { return m_onSubLevelEndEvent; }
     void OnGameStateEnter(BaseGameState& state) override;
     void OnGameStateExit(BaseGameState& state) override;
     void OnLevelStart() override;
@@ -35,41 +35,41 @@ public:
     void OnSubLevelEnd() override;
 
     // ILevelPreLoader
-    Zarvo::Core::EventSource<Engine::Object*>& OnExtendedLoadLevelCompleteEvent() override {
+    Rx::EventSource<Engine::Object*>& OnExtendedLoadLevelCompleteEvent() override {
         return m_onExtendedLoadLevelCompleteEvent;
     }
-    Zarvo::Core::EventSource<>& OnPreLoadLevelCompleteEvent() override { return m_onPreLoadLevelCompleteEvent; }
+    Rx::EventSource<>& OnPreLoadLevelCompleteEvent() override { return m_onPreLoadLevelCompleteEvent; }
     void OnExtendedLoadLevelComplete(Engine::Object* asset) override;
     void OnPreLoadLevelComplete() override;
 
     // IStateComplete
-    Zarvo::Core::EventSource<>& OnStateCompleteEvent() override { return m_onStateCompleteEvent; }
+    Rx::EventSource<>& OnStateCompleteEvent() override { return m_onStateCompleteEvent; }
     void OnStateComplete() override;
 
     // ILevelExit
-    Zarvo::Core::EventSource<>& OnReturnToMenuEvent() override { return m_onReturnToMenuEvent; }
+    Rx::EventSource<>& OnReturnToMenuEvent() override { return m_onReturnToMenuEvent; }
     void OnReturnToMenu() override;
 
     // ILevelResult
-    Zarvo::Core::EventSource<>& OnLevelCompleteEvent() override { return m_onLevelCompleteEvent; }
-    Zarvo::Core::EventSource<>& OnLevelRestartEvent() override { return m_onLevelRestartEvent; }
-    Zarvo::Core::EventSource<>& OnLevelFailEvent() override { return m_onLevelFailEvent; }
+    Rx::EventSource<>& OnLevelCompleteEvent() override { return m_onLevelCompleteEvent; }
+    Rx::EventSource<>& OnLevelRestartEvent() override { return m_onLevelRestartEvent; }
+    Rx::EventSource<>& OnLevelFailEvent() override { return m_onLevelFailEvent; }
     void OnLevelComplete() override;
     void OnLevelRestart() override;
     void OnLevelFail() override;
 
 private:
-    Zarvo::Core::Event<BaseGameState&> m_onGameStateEnterEvent;
-    Zarvo::Core::Event<BaseGameState&> m_onGameStateExitEvent;
-    Zarvo::Core::Event<> m_onLevelStartEvent;
-    Zarvo::Core::Event<bool> m_onLevelEndEvent;
-    Zarvo::Core::Event<> m_onSubLevelStartEvent;
-    Zarvo::Core::Event<> m_onSubLevelEndEvent;
-    Zarvo::Core::Event<Engine::Object*> m_onExtendedLoadLevelCompleteEvent;
-    Zarvo::Core::Event<> m_onPreLoadLevelCompleteEvent;
-    Zarvo::Core::Event<> m_onStateCompleteEvent;
-    Zarvo::Core::Event<> m_onReturnToMenuEvent;
-    Zarvo::Core::Event<> m_onLevelCompleteEvent;
-    Zarvo::Core::Event<> m_onLevelRestartEvent;
-    Zarvo::Core::Event<> m_onLevelFailEvent;
+    Rx::Event<BaseGameState&> m_onGameStateEnterEvent;
+    Rx::Event<BaseGameState&> m_onGameStateExitEvent;
+    Rx::Event<> m_onLevelStartEvent;
+    Rx::Event<bool> m_onLevelEndEvent;
+    Rx::Event<> m_onSubLevelStartEvent;
+    Rx::Event<> m_onSubLevelEndEvent;
+    Rx::Event<Engine::Object*> m_onExtendedLoadLevelCompleteEvent;
+    Rx::Event<> m_onPreLoadLevelCompleteEvent;
+    Rx::Event<> m_onStateCompleteEvent;
+    Rx::Event<> m_onReturnToMenuEvent;
+    Rx::Event<> m_onLevelCompleteEvent;
+    Rx::Event<> m_onLevelRestartEvent;
+    Rx::Event<> m_onLevelFailEvent;
 };

@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> m_requests;
 
 private:
-    void Record(Zarvo::Core::EventSource<>& event, std::string name) {
+    void Record(Rx::EventSource<>& event, std::string name) {
         event.Add([this, name] { m_requests.push_back(name); }).AddTo(m_hub);
     }
 

@@ -58,14 +58,14 @@ const bool registered =
 
 class PreLoader final : public ILevelPreLoader {
 public:
-    Zarvo::Core::EventSource<Engine::Object*>& OnExtendedLoadLevelCompleteEvent() override { return m_extended; }
-    Zarvo::Core::EventSource<>& OnPreLoadLevelCompleteEvent() override { return m_preLoaded; }
+    Rx::EventSource<Engine::Object*>& OnExtendedLoadLevelCompleteEvent() override { return m_extended; }
+    Rx::EventSource<>& OnPreLoadLevelCompleteEvent() override { return m_preLoaded; }
     void OnExtendedLoadLevelComplete(Engine::Object* asset) override { m_extended.Raise(asset); }
     void OnPreLoadLevelComplete() override { m_preLoaded.Raise(); }
 
 private:
-    Zarvo::Core::Event<Engine::Object*> m_extended;
-    Zarvo::Core::Event<> m_preLoaded;
+    Rx::Event<Engine::Object*> m_extended;
+    Rx::Event<> m_preLoaded;
 };
 
 std::string LevelJson(const std::string& name) { return PrefabJson(name, R"({"type": "LevelLoaderTestLevel"})"); }

@@ -15,7 +15,7 @@
 namespace {
 
 using Log = std::vector<std::string>;
-using Source = Zarvo::Core::EventSource<>& (StateManagerProxy::*)();
+using Source = Rx::EventSource<>& (StateManagerProxy::*)();
 
 class AnyState : public BaseGameState {};
 
@@ -35,7 +35,7 @@ protected:
                 },
                 std::move(raise)};
     }
-    HubEvent OfState(std::string tag, Zarvo::Core::EventSource<BaseGameState&>& (StateManagerProxy::*source)(),
+    HubEvent OfState(std::string tag, Rx::EventSource<BaseGameState&>& (StateManagerProxy::*source)(),
                      std::function<void(StateManagerProxy&)> raise) {
         return {std::move(tag), ":state",
                 [this, source](StateManagerProxy& p, Log& log, std::string name) {

@@ -6,10 +6,10 @@
 
 #include "core/commands/AbstractCommand.h"
 #include "core/commands/custom/ActionCommand.h"
-#include "core/utils/Event.h"
 #include "meta/core/modules/BaseModule.h"
 #include "meta/core/modules/ModulesContainer.h"
 #include "meta/core/modules/ModulesLoader.h"
+#include "platform/rx/Event.h"
 #include "platform/rx/Subscription.h"
 
 #include <memory>
@@ -25,12 +25,12 @@ class ModulesController {
 public:
     using Args = std::shared_ptr<BaseModule::AbstractArgs>;
     template <class... A>
-    using EventSource = Zarvo::Core::EventSource<A...>;
+    using EventSource = Rx::EventSource<A...>;
 
-    EventSource<Module&>& ModuleAddedEvent() { return m_moduleAdded; }
-    EventSource<Module&>& ModuleRemoveEvent() { return m_moduleRemove; }
-    EventSource<Module&>& OnModuleShowEvent() { return m_moduleShow; }
-    EventSource<Module&>& OnModuleHideEvent() { return m_moduleHide; }
+    Rx::EventSource<Module&>& ModuleAddedEvent() { return m_moduleAdded; }
+    Rx::EventSource<Module&>& ModuleRemoveEvent() { return m_moduleRemove; }
+    Rx::EventSource<Module&>& OnModuleShowEvent() { return m_moduleShow; }
+    Rx::EventSource<Module&>& OnModuleHideEvent() { return m_moduleHide; }
 
     ModulesContainer& Container() { return m_modules; }
     ModulesLoader& Loader() { return m_loader; }
@@ -69,10 +69,10 @@ private:
     ModulesContainer m_modules;
     ModulesLoader m_loader;
     std::unordered_map<const Module*, Rx::Subscription> m_subscribes;
-    Zarvo::Core::Event<Module&> m_moduleAdded;
-    Zarvo::Core::Event<Module&> m_moduleRemove;
-    Zarvo::Core::Event<Module&> m_moduleShow;
-    Zarvo::Core::Event<Module&> m_moduleHide;
+    Rx::Event<Module&> m_moduleAdded;
+    Rx::Event<Module&> m_moduleRemove;
+    Rx::Event<Module&> m_moduleShow;
+    Rx::Event<Module&> m_moduleHide;
 };
 
 }  // namespace Zarvo::Meta::Core::Modules

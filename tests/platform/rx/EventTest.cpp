@@ -1,5 +1,5 @@
 // The multicast callback list of the service contracts.
-#include "core/utils/Event.h"
+#include "platform/rx/Event.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace {
 
 TEST(Event, RaisesInOrderAndSurvivesRemovalAndAdditionDuringARaise) {
-    Zarvo::Core::Event<int> event;
+    Rx::Event<int> event;
     std::vector<std::string> calls;
     Rx::Subscription first, second, third, late;
     first = event.Add([&](int v) {
@@ -35,7 +35,7 @@ TEST(Event, RaisesInOrderAndSurvivesRemovalAndAdditionDuringARaise) {
 TEST(Event, ASubscriptionMayOutliveItsEvent) {
     Rx::Subscription kept;
     {
-        Zarvo::Core::Event<> event;
+        Rx::Event<> event;
         event.Raise();  // nobody listens: nothing happens
         kept = event.Add([] {});
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The multicast callback list of the service interfaces ("add / remove" of a callback).
+// The multicast callback list of the service interfaces and other owners of events ("add / remove" of a callback).
 // Interfaces hand out the EventSource (subscribe only); the owner keeps the Event and raises.
 // Add returns a move-only subscription: disposing or destroying it removes the callback, and
 // it may outlive the event. Raise calls the callbacks synchronously, in subscription order;
@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-namespace Zarvo::Core {
+namespace Rx {
 
 // The subscribing side, which interfaces hand out; raising stays with the owner's Event.
 template <class... Args>
@@ -30,9 +30,9 @@ public:
     std::size_t Count() const { return m_callbacks->Count(); }
 
     // An empty callback subscribes nothing.
-    [[nodiscard]] Rx::Subscription Add(Callback callback) {
+    [[nodiscard]] Subscription Add(Callback callback) {
         if (!callback) {
-            return Rx::Subscription();
+            return Subscription();
         }
         return List::Add(m_callbacks, std::move(callback));
     }
@@ -43,7 +43,7 @@ protected:
     }
 
 private:
-    using List = Rx::CallbackList<Callback>;
+    using List = CallbackList<Callback>;
 
     std::shared_ptr<List> m_callbacks;
 };
@@ -54,4 +54,4 @@ public:
     void Raise(Args... args) { this->RaiseAll(args...); }
 };
 
-}  // namespace Zarvo::Core
+}  // namespace Rx

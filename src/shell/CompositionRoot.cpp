@@ -8,8 +8,8 @@
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
 #include "shell/CoreInstaller.h"
-#include "shell/DebugTools.h"
 #include "shell/LoaderConfigs.h"
+#include "shell/base/DebugTools.h"
 #include "ui/MessageBoardsDebug.h"
 
 namespace Zarvo::Shell {

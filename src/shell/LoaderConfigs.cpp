@@ -34,6 +34,7 @@ void LoaderConfigs::Register(DI::ProjectContext& project) {
 
 void LoaderConfigs::InstallBindings(DI::Container& container) {
     container.Bind<LoaderConfigs>().FromInstance(*this);
+    container.Bind<Zarvo::Meta::Core::Modules::ILoaderConfigs>().FromInstance(*this);
     container.Bind<Zarvo::Meta::Core::Modules::ModulesController>().AsSingle();
     for (const auto& config : m_configs) {
         if (config) config->InstallConfigs(container);

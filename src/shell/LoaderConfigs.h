@@ -5,9 +5,8 @@
 // module registry, every module's configuration assets and installers, then the shell's
 // services (MetaCoreInstaller).
 
-#include "core/waiting/Waiting.h"
+#include "meta/core/modules/ILoaderConfigs.h"
 #include "meta/core/modules/LoadingModuleConfig.h"
-#include "platform/di/Installer.h"
 #include "platform/engine/object/Object.h"
 
 #include <vector>
@@ -19,7 +18,7 @@ namespace Engine {
 class GameObject;
 }
 
-class LoaderConfigs : public DI::ScriptableObjectInstaller {
+class LoaderConfigs : public Zarvo::Meta::Core::Modules::ILoaderConfigs {
 public:
     static constexpr const char* kResourceName = "LoaderConfigs";
 
@@ -29,10 +28,10 @@ public:
     // installers, its template installers after the project's own.
     static void Register(DI::ProjectContext& project);
 
-    const std::vector<Engine::Handle<Zarvo::Core::Waiting::Waiting>>& Waiters() const { return m_waiters; }
-    LoadingModuleConfig* MainModuleConfig() const { return m_mainModuleConfig.Get(); }
+    const std::vector<Engine::Handle<Zarvo::Core::Waiting::Waiting>>& Waiters() const override { return m_waiters; }
+    LoadingModuleConfig* MainModuleConfig() const override { return m_mainModuleConfig.Get(); }
     void SetMainModuleConfig(LoadingModuleConfig* config) { m_mainModuleConfig = config; }
-    const std::vector<Engine::Handle<LoadingModuleConfig>>& Configs() const { return m_configs; }
+    const std::vector<Engine::Handle<LoadingModuleConfig>>& Configs() const override { return m_configs; }
     const std::vector<Engine::Handle<Engine::GameObject>>& PrefabInstallers() const { return m_prefabInstallers; }
 
     void InstallBindings(DI::Container& container) override;

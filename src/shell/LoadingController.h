@@ -12,6 +12,7 @@
 // Failed steps do not stop it: it waits for each command to complete, whatever its result.
 // Afterwards it stays, with its camera off, for the scene switches. Main thread only.
 
+#include "core/waiting/ILoadingWaiter.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/scene/Component.h"
 #include "shell/LoadingScreenController.h"
@@ -28,12 +29,7 @@ namespace Zarvo::Shell {
 
 class LoadingController : public Engine::Component {
 public:
-    // A module that keeps the boot on its loading screen while it returns true.
-    class ILoadingWaiter {
-    public:
-        virtual ~ILoadingWaiter() = default;
-        virtual bool NeedWaitLoadingScreen() = 0;
-    };
+    using ILoadingWaiter = Zarvo::Core::Waiting::ILoadingWaiter;
 
     static constexpr float kWaitersProgress = 0.45f;
     static constexpr float kModulesProgress = 0.75f;

@@ -12,13 +12,14 @@
 #include "core/commands/custom/LoadModuleSceneCommand.h"
 #include "core/commands/custom/LoadSceneCommand.h"
 #include "core/commands/custom/SaveDataCommand.h"
-#include "meta/core/loaders/LoadModuleByConfigCommand.h"
 #include "meta/core/model/user/User.h"
+#include "meta/core/modules/LoadModuleByConfigCommand.h"
+#include "meta/core/modules/ModuleSceneBinding.h"
 #include "meta/core/modules/ScriptableModuleInstaller.h"
 #include "meta/core/ui/elements/CoinsAwaiter.h"
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
-#include "shell/AssetsProvider.h"
+#include "shell/base/AssetsProvider.h"
 
 namespace Zarvo::Meta::Core {
 
@@ -31,6 +32,8 @@ void MetaCoreInstaller::InstallBindings(DI::Container& container) {
     container.BindFactory<custom::LoadDataCommand::Factory>();
     container.BindFactory<custom::SaveDataCommand::Factory>();
     container.BindFactory<custom::LoadSceneCommand::Factory>();
+    // The modules' binding step, which each module scene's load hands to the scene's container.
+    container.Bind<custom::LoadModuleSceneCommand::IModuleSceneBinding>().To<Modules::ModuleSceneBinding>().AsSingle();
     container.BindFactory<custom::LoadModuleSceneCommand::Factory>();
     container.BindFactory<custom::LoadModulePrefabCommand::Factory>();
     container.BindFactory<::Meta::Core::Loaders::LoadModuleByConfigCommand::Factory>();

@@ -1,7 +1,7 @@
 #pragma once
 // A panel's object template, named by its GUID (the panel id): a template carrying a UIPanel.
 
-#include "shell/ComponentReference.h"
+#include "shell/base/ComponentReference.h"
 #include "ui/UIPanel.h"
 
 class PanelAssetReference : public Zarvo::Core::Utils::Meta::Scripts::Assets::ComponentReference<UIPanel> {

@@ -10,7 +10,7 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "shell/AssetsProvider.h"
+#include "shell/base/AssetsProvider.h"
 
 #include <algorithm>
 

@@ -22,7 +22,7 @@
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/rx/Event.h"
-#include "shell/AssetPathProviderAttribute.h"
+#include "shell/base/AssetPathProviderAttribute.h"
 #include "ui/UIPanel.h"
 #include "ui/UIPanelOperation.h"
 

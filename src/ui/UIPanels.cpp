@@ -1,6 +1,6 @@
 #include "ui/UIPanels.h"
 
-#include "shell/AssetPathProviderAttribute.h"
+#include "shell/base/AssetPathProviderAttribute.h"
 
 namespace Meta::UI {
 namespace {

@@ -1,5 +1,5 @@
 // Includes point down only: app and tools above gameplay above framework above platform,
-// and inside the platform the floors of IncludeRules.cpp.
+// and inside the platform and the framework the floors of IncludeRules.cpp.
 #include "layering/IncludeRules.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,18 @@ TEST(Layering, JudgesEachIncludeByTheFloorsOfBothEnds) {
         {"src/gameplay/Player.cpp", "#include \"platform/engine/scene/Runtime.h\"", true},
         {"src/gameplay/Player.cpp", "#include \"meta/game_core/LevelInfo.h\"", true},
         {"src/meta/game_core/LevelInfo.h", "#include \"gameplay/Player.h\"", false},
-        {"src/core/utils/Event.h", "#include \"meta/game_core/LevelInfo.h\"", true},  // one floor
-        {"src/platform/di/Container.h", "#include \"core/utils/Event.h\"", false},
+        {"src/core/utils/StringUtils.h", "#include \"meta/game_core/LevelInfo.h\"", false},
+        {"src/platform/di/Container.h", "#include \"core/utils/StringUtils.h\"", false},
+        {"src/core/commands/custom/LoadAssetsCommand.h", "#include \"shell/base/AssetsProvider.h\"", true},
+        {"src/shell/base/AssetsProvider.h", "#include \"shell/LoadingController.h\"", false},
+        {"src/shell/LoadingController.cpp", "#include \"meta/core/modules/ModulesController.h\"", true},
+        {"src/ui/UIManager.h", "#include \"meta/core/modules/Module.h\"", false},
+        {"src/ui/modules/UiPanelWithArgs.h", "#include \"meta/core/modules/ModuleUiPanel.h\"", true},
+        {"src/meta/core/modules/DependedUiBase.h", "#include \"ui/UIManager.h\"", true},
+        {"src/meta/core/modules/ModulesLoader.cpp", "#include \"shell/LoaderConfigs.h\"", false},
+        {"src/meta/game_core/GameCoreModule.h", "#include \"shell/LoadingController.h\"", false},
+        {"src/meta/game_core/states/MenuState.h", "#include \"meta/game_core/panels/MenuPanel.h\"", true},
+        {"src/meta/game_core/panels/MenuPanel.h", "#include \"meta/game_core/states/MenuState.h\"", false},
         {"src/platform/reflect/ValueType.h", "#include \"platform/engine/math/Vector3.h\"", true},
         {"src/platform/reflect/ValueType.h", "#include \"platform/engine/object/Object.h\"", true},
         {"src/platform/reflect/ValueType.h", "#include \"platform/engine/scene/Runtime.h\"", false},

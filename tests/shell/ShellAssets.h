@@ -7,7 +7,7 @@
 #include "platform/di/Container.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
-#include "shell/AssetsProvider.h"
+#include "shell/base/AssetsProvider.h"
 
 #include <gtest/gtest.h>
 

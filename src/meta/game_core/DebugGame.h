@@ -7,7 +7,7 @@
 
 #include "platform/rx/Event.h"
 #include "platform/rx/Subscription.h"
-#include "shell/DebugTools.h"
+#include "shell/base/DebugTools.h"
 
 #include <memory>
 #include <string>

@@ -11,11 +11,11 @@
 // after a kill between the save and the delete, with the same value.
 
 #include "core/analytics/AnalyticsEvent.h"
+#include "core/waiting/ILoadingWaiter.h"
 #include "meta/core/modules/Module.h"
 #include "meta/game_core/BaseGameStateEvent.h"
 #include "meta/game_core/IGameStateListener.h"
 #include "meta/game_core/ILoadingState.h"
-#include "shell/LoadingController.h"
 
 #include <memory>
 #include <optional>
@@ -33,7 +33,7 @@ class User;
 namespace Zarvo::Meta::GameCore {
 
 class GameCoreModule final : public Zarvo::Meta::Core::Modules::Module,
-                             public Zarvo::Shell::LoadingController::ILoadingWaiter,
+                             public Zarvo::Core::Waiting::ILoadingWaiter,
                              public IGameStateListener {
 public:
     // The state current now; null when none is.

@@ -5,7 +5,7 @@
 #include "core/remote_configs/RemoteTestConfigs.h"
 #include "platform/di/Container.h"
 #include "platform/engine/data/Debug.h"
-#include "shell/ConfigsInstaller.h"
+#include "shell/base/ConfigsInstaller.h"
 
 #include <gtest/gtest.h>
 

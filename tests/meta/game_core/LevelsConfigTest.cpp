@@ -10,7 +10,7 @@
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "shell/ConfigsInstaller.h"
+#include "shell/base/ConfigsInstaller.h"
 
 #include <gtest/gtest.h>
 

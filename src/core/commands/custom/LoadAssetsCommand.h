@@ -5,7 +5,7 @@
 #include "core/commands/AbstractCommand.h"
 #include "platform/di/Factory.h"
 #include "platform/rx/Subscription.h"
-#include "shell/AssetsProvider.h"
+#include "shell/base/AssetsProvider.h"
 
 #include <memory>
 

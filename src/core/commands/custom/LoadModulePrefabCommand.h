@@ -6,8 +6,8 @@
 // template does not load. A pending command keeps itself alive until the load arrives.
 
 #include "core/commands/AbstractCommand.h"
-#include "meta/core/modules/ModuleAssetReference.h"
 #include "platform/di/Factory.h"
+#include "shell/base/ModuleAssetReference.h"
 
 #include <memory>
 

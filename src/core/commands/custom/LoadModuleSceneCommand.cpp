@@ -1,20 +1,19 @@
 #include "core/commands/custom/LoadModuleSceneCommand.h"
 
-#include "meta/core/modules/ModuleSceneBinding.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Zarvo::Core::Commands::custom {
 namespace {
 
-const bool registered = Reflect::Register<LoadModuleSceneCommand>("LoadModuleSceneCommand").Base<LoadSceneCommand>();
+const bool registered = Reflect::Register<LoadModuleSceneCommand>("LoadModuleSceneCommand")
+                            .Base<LoadSceneCommand>()
+                            .Inject("m_moduleSceneBinding", &LoadModuleSceneCommand::m_moduleSceneBinding);
 
 }  // namespace
 
 std::function<void(DI::Container&)> LoadModuleSceneCommand::ExtraBindingsFunc() const {
-    return [](DI::Container& container) {
-        using Zarvo::Meta::Core::Modules::ModuleSceneBinding;
-        ModuleSceneBinding::Install(container, ModuleSceneBinding::SceneRoots(container));
-    };
+    if (!m_moduleSceneBinding) return {};  // the container has logged the missing binding
+    return [binding = m_moduleSceneBinding](DI::Container& container) { binding->BindScene(container); };
 }
 
 }  // namespace Zarvo::Core::Commands::custom

@@ -5,7 +5,7 @@
 // A pending command keeps itself alive until the load arrives. Main thread only.
 
 #include "core/commands/AbstractCommand.h"
-#include "meta/core/modules/SceneLoadingSettings.h"
+#include "core/commands/custom/SceneLoadingSettings.h"
 #include "platform/di/Factory.h"
 #include "platform/rx/Subscription.h"
 

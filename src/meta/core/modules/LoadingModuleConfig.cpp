@@ -2,7 +2,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "shell/ConfigsInstaller.h"
+#include "shell/base/ConfigsInstaller.h"
 
 namespace {
 

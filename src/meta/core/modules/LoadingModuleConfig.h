@@ -3,13 +3,13 @@
 // with its configuration assets, its installer, an optional show validator and its load mode.
 // Its name is the class name of the module's Module component.
 
+#include "core/commands/custom/SceneLoadingSettings.h"
 #include "meta/core/modules/BaseModule.h"
-#include "meta/core/modules/ModuleAssetReference.h"
 #include "meta/core/modules/ModuleShowValidator.h"
-#include "meta/core/modules/SceneLoadingSettings.h"
 #include "meta/core/modules/ScriptableModuleInstaller.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/ScriptableObject.h"
+#include "shell/base/ModuleAssetReference.h"
 
 #include <cstdint>
 #include <memory>

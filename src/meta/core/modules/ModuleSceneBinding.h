@@ -2,6 +2,8 @@
 // The binding step of a module's scene or template: what makes its parts services of the
 // module's own container, and registers the module when that container starts.
 
+#include "core/commands/custom/LoadModuleSceneCommand.h"
+
 #include <vector>
 
 namespace DI {
@@ -13,8 +15,12 @@ class GameObject;
 
 namespace Zarvo::Meta::Core::Modules {
 
-class ModuleSceneBinding {
+class ModuleSceneBinding : public Zarvo::Core::Commands::custom::LoadModuleSceneCommand::IModuleSceneBinding {
 public:
+    // Install over the roots of the scene whose context owns `sceneContainer`: the step that
+    // LoadModuleSceneCommand gives each module scene it loads.
+    void BindScene(DI::Container& sceneContainer) const override { Install(sceneContainer, SceneRoots(sceneContainer)); }
+
     // Under `roots` (inactive objects included): each animator state behaviour bound as its
     // class and its interfaces; each module part bound by itself (BaseModule::InstallBindings),
     // modules first, then views, then anything else with "Unknown base type for <class>"

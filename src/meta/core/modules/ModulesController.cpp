@@ -4,7 +4,6 @@
 #include "platform/di/Container.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "shell/LoaderConfigs.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +20,7 @@ const bool registered = Reflect::Register<ModulesController>("ModulesController"
 }  // namespace
 
 LoadingModuleConfig* ModulesController::MainModuleConfig() const {
-    const LoaderConfigs* configs = m_loaderConfigs.Get();
+    const ILoaderConfigs* configs = m_loaderConfigs.Get();
     return configs != nullptr ? configs->MainModuleConfig() : nullptr;
 }
 

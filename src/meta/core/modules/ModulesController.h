@@ -7,6 +7,7 @@
 #include "core/commands/AbstractCommand.h"
 #include "core/commands/custom/ActionCommand.h"
 #include "meta/core/modules/BaseModule.h"
+#include "meta/core/modules/ILoaderConfigs.h"
 #include "meta/core/modules/ModulesContainer.h"
 #include "meta/core/modules/ModulesLoader.h"
 #include "platform/rx/Event.h"
@@ -16,7 +17,6 @@
 #include <string_view>
 #include <unordered_map>
 
-class LoaderConfigs;
 class LoadingModuleConfig;
 
 namespace Zarvo::Meta::Core::Modules {
@@ -62,7 +62,7 @@ public:
     void AddModuleFromContainer(DI::Container& container);
     void RemoveModule(DI::Container& container);
 
-    Engine::Handle<LoaderConfigs> m_loaderConfigs;                                           // injected
+    Engine::Handle<ILoaderConfigs> m_loaderConfigs;                                           // injected
     std::shared_ptr<Zarvo::Core::Commands::custom::ActionCommand::Factory> m_actionCommandFactory;  // injected
 
 private:

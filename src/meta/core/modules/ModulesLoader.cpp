@@ -6,7 +6,6 @@
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "shell/LoaderConfigs.h"
 
 #include <utility>
 
@@ -27,7 +26,7 @@ const bool registered = Reflect::Register<ModulesLoader>("ModulesLoader")
 
 std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetWaitersLoader() {
     auto sequence = m_macroCommandsFactory->Create(MacroCommandType::Sequence);
-    if (const LoaderConfigs* configs = m_loaderConfigs.Get()) {
+    if (const ILoaderConfigs* configs = m_loaderConfigs.Get()) {
         for (const auto& waiting : configs->Waiters()) {
             if (Zarvo::Core::Waiting::Waiting* waiter = waiting.Get()) {
                 if (auto command = waiter->GetWaiter()) sequence->Add(std::move(command));
@@ -44,7 +43,7 @@ std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetModulesLo
             if (auto load = m_loadDataCommandFactory->Create(std::move(model))) sequence->Add(std::move(load));
         }
     }
-    if (const LoaderConfigs* configs = m_loaderConfigs.Get()) {
+    if (const ILoaderConfigs* configs = m_loaderConfigs.Get()) {
         for (const auto& config : configs->Configs()) {
             if (config) sequence->Add(m_loadModuleByConfigCommandsFactory->Create(config, onStart));
         }
@@ -72,7 +71,7 @@ std::shared_ptr<Zarvo::Core::Commands::AbstractCommand> ModulesLoader::GetModule
 }
 
 LoadingModuleConfig* ModulesLoader::GetLoadModuleConfig(std::string_view name) const {
-    const LoaderConfigs* configs = m_loaderConfigs.Get();
+    const ILoaderConfigs* configs = m_loaderConfigs.Get();
     if (configs == nullptr) return nullptr;
     LoadingModuleConfig* found = nullptr;
     for (const auto& handle : configs->Configs()) {

@@ -6,7 +6,8 @@
 #include "core/commands/AbstractCommand.h"
 #include "core/commands/MacroCommandsFactory.h"
 #include "core/commands/custom/LoadDataCommand.h"
-#include "meta/core/loaders/LoadModuleByConfigCommand.h"
+#include "meta/core/modules/ILoaderConfigs.h"
+#include "meta/core/modules/LoadModuleByConfigCommand.h"
 #include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Runtime.h"
 
@@ -15,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-class LoaderConfigs;
 class LoadingModuleConfig;
 
 namespace Zarvo::Meta::Core::Modules {
@@ -43,7 +43,7 @@ public:
     // Destroys a template module's copy, then starts unloading each of its scenes.
     void UnloadModule(Module& module, const LoadingModuleConfig& config);
 
-    Engine::Handle<LoaderConfigs> m_loaderConfigs;                                       // injected
+    Engine::Handle<ILoaderConfigs> m_loaderConfigs;                                       // injected
     std::shared_ptr<Zarvo::Core::Commands::MacroCommandsFactory> m_macroCommandsFactory;  // injected
     std::shared_ptr<::Meta::Core::Loaders::LoadModuleByConfigCommand::Factory> m_loadModuleByConfigCommandsFactory;
     std::shared_ptr<Zarvo::Core::Commands::custom::LoadDataCommand::Factory> m_loadDataCommandFactory;  // injected

@@ -1,6 +1,5 @@
 #include "meta/core/modules/PrefabModuleInstaller.h"
 
-#include "meta/core/modules/ModuleAssetReference.h"
 #include "meta/core/modules/ModuleSceneBinding.h"
 #include "platform/di/Context.h"
 #include "platform/engine/scene/GameObject.h"
@@ -9,8 +8,7 @@
 namespace Zarvo::Meta::Core::Modules {
 namespace {
 
-const bool registered = Reflect::Register<PrefabModuleInstaller>("PrefabModuleInstaller") &&
-                        Reflect::Register<ModuleAssetReference>("ModuleAssetReference").Base<Assets::AssetReference>();
+const bool registered = Reflect::Register<PrefabModuleInstaller>("PrefabModuleInstaller");
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "core/analytics/IAnalytics.h"
 #include "core/analytics/ZarvoAnalitycsDummy.h"
 #include "core/analytics/ZarvoAnalyticsProxy.h"
-#include "meta/core/loaders/LoadModuleByConfigCommand.h"
+#include "meta/core/modules/LoadModuleByConfigCommand.h"
 #include "meta/core/modules/ModuleViewBase.h"
 #include "meta/core/modules/ModulesController.h"
 #include "platform/assets/AddressableLoader.h"
@@ -17,11 +17,11 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"
-#include "storage/DataModelFixture.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "shell/CompositionRoot.h"
 #include "shell/ComposedRun.h"
+#include "shell/CompositionRoot.h"
 #include "shell/LoaderConfigs.h"
+#include "storage/DataModelFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

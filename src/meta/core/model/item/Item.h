@@ -10,6 +10,10 @@ namespace Model::Item {
 
 class Item : public IItem {
 public:
+    // The code module the stored class names of items carry: the one the records were first
+    // written with.
+    static constexpr const char* kStoredAssembly = "Zarvo.Modules";
+
     const Rx::IReadOnlyReactiveProperty<double>& ReactiveValue() const override { return m_reactiveValue; }
     const std::string& Id() const override { return m_id; }
     void SetId(std::string id) override { m_id = std::move(id); }

@@ -1,4 +1,4 @@
-#include "shell/ConfigsInstaller.h"
+#include "shell/base/ConfigsInstaller.h"
 
 #include "platform/di/Container.h"
 #include "platform/engine/scene/ScriptableObject.h"

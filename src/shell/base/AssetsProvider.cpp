@@ -1,4 +1,4 @@
-#include "shell/AssetsProvider.h"
+#include "shell/base/AssetsProvider.h"
 
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/content/Prefab.h"

@@ -1,6 +1,6 @@
 // References to templates by the component on their root: loads and instances hand out the
 // component, validation, and the reference as a content record.
-#include "shell/ComponentReference.h"
+#include "shell/base/ComponentReference.h"
 
 #include "shell/ShellAssets.h"
 

@@ -1,6 +1,6 @@
 // The debug console's tools: the crash test is offered under "Tools" and crashes a frame
 // after it is chosen.
-#include "shell/DebugTools.h"
+#include "shell/base/DebugTools.h"
 
 #include "platform/di/Container.h"
 #include "platform/engine/data/DebugOptions.h"

@@ -1,4 +1,4 @@
-#include "shell/DebugTools.h"
+#include "shell/base/DebugTools.h"
 
 #include "platform/di/Container.h"
 #include "platform/engine/data/Debug.h"

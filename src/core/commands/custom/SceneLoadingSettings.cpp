@@ -1,4 +1,4 @@
-#include "meta/core/modules/SceneLoadingSettings.h"
+#include "core/commands/custom/SceneLoadingSettings.h"
 
 #include "platform/reflect/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "meta/core/loaders/LoadModuleByConfigCommand.h"
+#include "meta/core/modules/LoadModuleByConfigCommand.h"
 
 #include "platform/engine/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"

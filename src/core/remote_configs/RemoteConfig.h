@@ -1,7 +1,7 @@
 #pragma once
 // Base of configuration assets whose members can be replaced at run time by values that
-// arrive as text under a remote key. Which members are remote, under which key and of which
-// kind is the class's RemoteFieldTable (RemoteFieldTable.h). A config class derives from
+// arrive as text under a remote key. A member is remote when the class registers its field
+// with a remote kind (RemoteField.h), which names the key. A config class derives from
 // Engine::ScriptableObject and from RemoteConfig and registers both as bases, so the
 // container binds every config as a RemoteConfig too (ConfigsInstaller binds each config
 // under its interfaces) and a deliverer finds them all with ResolveAll<RemoteConfig>().

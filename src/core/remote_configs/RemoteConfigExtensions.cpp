@@ -1,6 +1,7 @@
 #include "core/remote_configs/RemoteConfigExtensions.h"
 
-#include "core/remote_configs/RemoteFieldTable.h"
+#include "core/remote_configs/RemoteField.h"
+#include "platform/json/Serializer.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>
@@ -10,8 +11,9 @@
 namespace Zarvo::Core::RemoteConfigs::Extensions {
 namespace {
 
-// `visit(member, self)` for each remote member of `type` with `self` (a `type`) as its
-// declaring class: the bases' first, then the class's own; stops when a visit returns false.
+// `visit(field, kind, member)` for each remote member of `type` in `self` (a `type`): each
+// registered field with a remote kind among its attributes, once per kind, the bases' first,
+// then the class's own; stops when a visit returns false.
 template <class Visit>
 bool Walk(const Reflect::TypeInfo& type, void* self, std::vector<const Reflect::TypeInfo*>& seen, Visit& visit) {
     for (const auto& link : type.bases) {
@@ -20,9 +22,10 @@ bool Walk(const Reflect::TypeInfo& type, void* self, std::vector<const Reflect::
         seen.push_back(base);
         if (!Walk(*base, link.upcast(self), seen, visit)) return false;
     }
-    if (const auto* members = RemoteFieldTable::Of(type.cppType)) {
-        for (const RemoteMember& member : *members) {
-            if (!visit(member, self)) return false;
+    for (const Reflect::FieldInfo& field : type.fields) {
+        for (const auto& attribute : field.attributes) {
+            const auto* kind = dynamic_cast<const Attributes::RemoteField*>(attribute.get());
+            if (kind != nullptr && !visit(field, *kind, field.address(self))) return false;
         }
     }
     return true;
@@ -42,9 +45,9 @@ void ForEachMember(const RemoteConfig& config, Visit visit) {
 SetJsonResult RemoteConfigExtensions::SetJson(RemoteConfig& config, const std::string& fieldName,
                                               const std::string& value) {
     SetJsonResult result;
-    ForEachMember(config, [&](const RemoteMember& member, void* self) {
-        if (member.key != fieldName) return true;
-        if (member.set(self, value, result.failure)) ++result.membersSet;
+    ForEachMember(config, [&](const Reflect::FieldInfo&, const Attributes::RemoteField& kind, void* member) {
+        if (kind.Name() != fieldName) return true;
+        if (kind.Set(member, value, result.failure)) ++result.membersSet;
         return !result.Failed();
     });
     return result;
@@ -53,13 +56,13 @@ SetJsonResult RemoteConfigExtensions::SetJson(RemoteConfig& config, const std::s
 bool RemoteConfigExtensions::GetRemappedData(const RemoteConfig& config, RemappedData& data, std::string& failure) {
     data.clear();
     failure.clear();
-    ForEachMember(config, [&](const RemoteMember& member, const void* self) {
-        const bool taken = std::any_of(data.begin(), data.end(), [&](const auto& entry) { return entry.first == member.key; });
+    ForEachMember(config, [&](const Reflect::FieldInfo& field, const Attributes::RemoteField& kind, const void* member) {
+        const bool taken = std::any_of(data.begin(), data.end(), [&](const auto& entry) { return entry.first == kind.Name(); });
         if (taken) {
-            failure = fmt::format("two remote members have the key \"{}\"", member.key);
+            failure = fmt::format("two remote members have the key \"{}\"", kind.Name());
             return false;
         }
-        data.emplace_back(member.key, member.toJson(self));
+        data.emplace_back(kind.Name(), Json::Serializer(Json::Settings{.indent = -1}).ValueToJson(member, *field.type));
         return true;
     });
     return failure.empty();

@@ -1,7 +1,7 @@
 #pragma once
 // Applying remote values to a config and reading them back, over the remote members of the
-// config's run-time class (RemoteFieldTable.h). A config whose class is not registered with
-// the type registry has no remote members. Main thread.
+// config's run-time class: its registered fields that carry a remote kind (RemoteField.h). A
+// config whose class is not registered with the type registry has no remote members. Main thread.
 
 #include "core/remote_configs/RemoteConfig.h"
 

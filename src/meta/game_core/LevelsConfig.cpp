@@ -1,6 +1,6 @@
 #include "meta/game_core/LevelsConfig.h"
 
-#include "core/remote_configs/RemoteFieldTable.h"
+#include "core/remote_configs/RemoteField.h"
 #include "meta/game_core/RepeatLevelsConfig.h"
 #include "platform/di/Container.h"
 #include "platform/engine/data/Debug.h"
@@ -30,12 +30,10 @@ const bool registered =
         .Base<Engine::ScriptableObject>()
         .Base<Zarvo::Core::RemoteConfigs::RemoteConfig>()
         .Field("m_repeatLevelsConfig", &LevelsConfig::m_repeatLevelsConfig)
-        .Field("Levels", &LevelsConfig::Levels)
+        .Field("Levels", &LevelsConfig::Levels,
+               Attributes::RemoteJSONField<std::vector<LevelConfig>>("levels_config_list"))
         .InjectMethod("Init", &LevelsConfig::Init)
         .Check(CheckLevels);
-
-const bool remote = Zarvo::Core::RemoteConfigs::RemoteFieldTable::Register<LevelsConfig>().Field(
-    &LevelsConfig::Levels, Attributes::RemoteJSONField<std::vector<LevelConfig>>("levels_config_list"));
 
 // The level for `level`, or null with `error` saying why.
 const LevelConfig* Resolve(const LevelsConfig& config, int level, const char*& error) {

@@ -9,6 +9,9 @@
 //       .Field("m_stickSpeed", &Player::m_stickSpeed)
 //       .Inject("m_ads", &Player::m_ads);
 //
+// A field may carry attributes (FieldAttribute): annotations of the layers above, kept with
+// the field so that its one registration says everything about it.
+//
 // Injected members are std::shared_ptr<Contract> or Engine::Handle<T> (bound engine objects);
 // InjectProperty takes a setter `void SetX(std::shared_ptr<Contract>)`; InjectMethod takes
 // `void Construct()` or `void Construct(std::shared_ptr<A>, std::shared_ptr<B>...)`.
@@ -35,11 +38,25 @@ class GameObject;
 
 namespace Reflect {
 
+// An annotation on a registered field, for the layer that attached it to find again; the
+// registry only keeps it. One that declares `using Value = V;` fits only a field of type V,
+// checked when the registration compiles.
+class FieldAttribute {
+public:
+    virtual ~FieldAttribute() = default;
+
+protected:
+    FieldAttribute() = default;
+    FieldAttribute(const FieldAttribute&) = default;
+    FieldAttribute& operator=(const FieldAttribute&) = default;
+};
+
 struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::function<void*(void* owner)> address;  // owner points to the declaring type
     bool omitWhenEmpty = false;  // a text left out of stored records while empty (a null text)
+    std::vector<std::shared_ptr<const FieldAttribute>> attributes;  // in the order given
 };
 
 // A member of a stored record that is reached through its accessors instead of its address:
@@ -191,12 +208,16 @@ public:
         return *this;
     }
 
-    template <class C, class V>
-    Register& Field(std::string name, V C::*member) {
+    // `attributes`, each a FieldAttribute, are attached to the field in the order given.
+    template <class C, class V, class... A>
+    Register& Field(std::string name, V C::*member, A... attributes) {
         static_assert(std::is_base_of_v<C, T>);
+        static_assert((std::is_base_of_v<FieldAttribute, A> && ...));
+        static_assert((FitsField<A, V>() && ...), "an attribute's Value must be the field's type");
         m_info.fields.push_back({std::move(name), ValueTypeOf<V>(), [member](void* owner) -> void* {
                                      return &(static_cast<T*>(owner)->*member);
                                  }});
+        (m_info.fields.back().attributes.push_back(std::make_shared<const A>(std::move(attributes))), ...);
         return *this;
     }
 
@@ -338,6 +359,15 @@ public:
     TypeInfo& Info() { return m_info; }
 
 private:
+    template <class A, class V>
+    static constexpr bool FitsField() {
+        if constexpr (requires { typename A::Value; }) {
+            return std::is_same_v<typename A::Value, V>;
+        } else {
+            return true;
+        }
+    }
+
     template <class C, class V, class G>
     Register& AddProperty(std::string name, G getter,
                           std::function<bool(void*, const std::function<bool(void*)>&)> write) {

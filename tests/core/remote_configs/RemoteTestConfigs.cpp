@@ -1,13 +1,12 @@
 #include "core/remote_configs/RemoteTestConfigs.h"
 
-#include "core/remote_configs/RemoteFieldTable.h"
+#include "core/remote_configs/RemoteField.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace RemoteTesting {
 namespace {
 
 using Zarvo::Core::RemoteConfigs::RemoteConfig;
-using Zarvo::Core::RemoteConfigs::RemoteFieldTable;
 namespace Attributes = Zarvo::Core::RemoteConfigs::Attributes;
 
 const bool registered =
@@ -17,20 +16,20 @@ const bool registered =
         .Field("multipliers", &MultipliersItem::multipliers) &&
     Reflect::Register<TestConfig>("RemoteTesting.TestConfig")
         .Base<Engine::ScriptableObject>()
-        .Base<RemoteConfig>() &&
-    Reflect::Register<TwinConfig>("RemoteTesting.TwinConfig").Base<TestConfig>() &&
+        .Base<RemoteConfig>()
+        .Field("m_flag", &TestConfig::m_flag, Attributes::RemoteBoolField("flag"))
+        .Field("m_pace", &TestConfig::m_pace, Attributes::RemoteEnumField<Pace>("pace"))
+        .Field("m_interstitialTimeout", &TestConfig::m_interstitialTimeout,
+               Attributes::RemoteFloatField("interstitial_timeout"))
+        .Field("m_showEachLevel", &TestConfig::m_showEachLevel, Attributes::RemoteIntField("show_each_level"))
+        .Field("m_steps", &TestConfig::m_steps, Attributes::RemoteIntListField("steps"))
+        .Field("m_items", &TestConfig::m_items, Attributes::RemoteJSONField<std::vector<MultipliersItem>>("items"))
+        .Field("m_title", &TestConfig::m_title, Attributes::RemoteStringField("title"))
+        .Field("m_local", &TestConfig::m_local) &&
+    Reflect::Register<TwinConfig>("RemoteTesting.TwinConfig")
+        .Base<TestConfig>()
+        .Field("m_showTwice", &TwinConfig::m_showTwice, Attributes::RemoteIntField("show_each_level")) &&
     Reflect::Register<PlainConfig>("RemoteTesting.PlainConfig").Base<Engine::ScriptableObject>().Base<RemoteConfig>();
-
-const bool remote =
-    RemoteFieldTable::Register<TestConfig>()
-        .Field(&TestConfig::m_flag, Attributes::RemoteBoolField("flag"))
-        .Field(&TestConfig::m_pace, Attributes::RemoteEnumField<Pace>("pace"))
-        .Field(&TestConfig::m_interstitialTimeout, Attributes::RemoteFloatField("interstitial_timeout"))
-        .Field(&TestConfig::m_showEachLevel, Attributes::RemoteIntField("show_each_level"))
-        .Field(&TestConfig::m_steps, Attributes::RemoteIntListField("steps"))
-        .Field(&TestConfig::m_items, Attributes::RemoteJSONField<std::vector<MultipliersItem>>("items"))
-        .Field(&TestConfig::m_title, Attributes::RemoteStringField("title")) &&
-    RemoteFieldTable::Register<TwinConfig>().Field(&TwinConfig::m_showTwice, Attributes::RemoteIntField("show_each_level"));
 
 }  // namespace
 }  // namespace RemoteTesting

@@ -26,7 +26,7 @@ public:
     std::vector<int> m_steps = {1};
     std::vector<MultipliersItem> m_items;
     std::string m_title = "title";
-    int m_local = 7;  // not remote
+    int m_local = 7;  // a registered field, not remote
 };
 
 // Adds m_showTwice under "show_each_level", the key of its base's m_showEachLevel.

@@ -2,7 +2,7 @@
 // The sandart command line: every option, its check and its help text, declared on a CLI11
 // app so main() and the tests parse the same line.
 
-#include "app/HeadlessRunner.h"
+#include "app/Runner.h"
 
 namespace CLI {
 class App;

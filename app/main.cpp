@@ -2,7 +2,7 @@
 // and content checks.
 
 #include "app/CommandLine.h"
-#include "app/HeadlessRunner.h"
+#include "app/Runner.h"
 
 #include <CLI/CLI.hpp>
 

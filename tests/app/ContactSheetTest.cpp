@@ -1,7 +1,7 @@
 // The contact sheet: the frames its plan picks from a trace, and a whole sheet of two short
 // levels played and drawn, checked by its layout and by pixels being there, not by a golden.
 #include "app/ContactSheetPlan.h"
-#include "app/HeadlessRunner.h"
+#include "app/Runner.h"
 #include "platform/engine/graphics/ImageFile.h"
 #include "platform/render/ContactSheet.h"
 

@@ -1,6 +1,6 @@
 // --show-panel: after the boot, a catalogued panel shows through the UI manager, drawn above
 // the game; an id that names no template ends the run with the reason.
-#include "app/HeadlessRunner.h"
+#include "app/Runner.h"
 #include "platform/engine/graphics/ImageFile.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -1,5 +1,5 @@
 // A headless run of the game, seen through its trace.
-#include "app/HeadlessRunner.h"
+#include "app/Runner.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +22,7 @@ std::vector<nlohmann::json> TraceOf(const std::filesystem::path& file) {
     return events;
 }
 
-TEST(HeadlessRunner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
+TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     std::filesystem::remove_all(kDir);
     std::filesystem::create_directories(kDir);
     const std::filesystem::path document = kDir / "remote.json";

@@ -1,6 +1,8 @@
 #pragma once
-// Runs the engine loop for the command line: content checks, the game in a window, and
-// headless runs of the game scene, played by an input script or by the autoplayer.
+// The command line's runs: content checks, contact sheets, and the game in a window or
+// headless, played by the window's input, an input script or the autoplayer. The game boots
+// through Zarvo::Shell::GameStartup; a run adds its input, its frontend (the window, or the
+// offscreen view for screenshots), the frame loop and its report.
 
 #include <cstdint>
 #include <optional>

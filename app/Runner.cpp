@@ -1,18 +1,13 @@
-#include "app/HeadlessRunner.h"
+#include "app/Runner.h"
 
 #include "app/ContactSheetPlan.h"
-#include "core/remote_configs/RemoteConfigDelivery.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/CustomUIManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
-#include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/IGameState.h"
-#include "meta/game_core/LevelsConfig.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/ContentCheck.h"
-#include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/content/Prefab.h"
 #include "platform/engine/data/Debug.h"
 #include "platform/engine/data/Trace.h"
 #include "platform/engine/input/InputScript.h"
@@ -21,8 +16,7 @@
 #include "platform/engine/scene/Time.h"
 #include "platform/render/ContactSheet.h"
 #include "platform/render/SdlFrontend.h"
-#include "shell/CompositionRoot.h"
-#include "shell/LoadingController.h"
+#include "shell/GameStartup.h"
 #include "ui/UIManager.h"
 
 #include <fmt/format.h>
@@ -42,33 +36,12 @@ namespace {
 constexpr long long kDefaultFrames = 600;
 // With --levels and no --frames: the most frames a level may take (ten minutes at 60 per second).
 constexpr long long kMaxFramesPerLevel = 36000;
-// The catalogue entry a level file given with --level is played under.
-constexpr std::string_view kLevelFileGuid = "1e7e1f11e00000000000000000000000";
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        return std::filesystem::path(xdg) / "sandart";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "share" / "sandart";
-    }
-    return std::filesystem::current_path() / "sandart-data";
-}
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
     }
     return false;
-}
-
-Engine::SystemLanguage DeviceLanguage() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
-            return Engine::LanguageFromLocale(value);
-        }
-    }
-    return Engine::SystemLanguage::English;
 }
 
 int ValidateAssets(const std::filesystem::path& assets) {
@@ -159,23 +132,16 @@ std::filesystem::path AssetsDir(const RunOptions& options) {
 
 // The UI manager that will show the panel of a catalogued template once the game has booted;
 // null, said why, when there is none or the id names no template.
-std::shared_ptr<UIManager> PanelShower(Zarvo::Shell::CompositionRoot& root, const Assets::AddressableLoader* loader,
-                                       const std::string& id) {
+std::shared_ptr<UIManager> PanelShower(Zarvo::Shell::GameStartup& game, const std::string& id) {
+    const Assets::AddressableLoader* loader = game.Loader();
     const Assets::CatalogEntry* entry = loader != nullptr ? loader->GetCatalog().FindGuid(id) : nullptr;
     if (entry == nullptr || entry->type != Assets::AssetType::Prefab) {
         std::fprintf(stderr, "--show-panel: '%s' names no template in the catalogue\n", id.c_str());
         return nullptr;
     }
-    std::shared_ptr<UIManager> manager = root.Container().TryResolve<UIManager>();
+    std::shared_ptr<UIManager> manager = game.Root().Container().TryResolve<UIManager>();
     if (!manager) std::fprintf(stderr, "--show-panel: no UI manager is bound\n");
     return manager;
-}
-
-// The boot has shown the main module and taken its loading screen down (a run of one scene
-// has no boot to wait for).
-bool Booted(const RunOptions& options) {
-    const Zarvo::Shell::LoadingController* boot = Zarvo::Shell::LoadingController::Instance();
-    return !options.scene.empty() || (boot != nullptr && boot->IsLoadingComplete());
 }
 
 int Play(const RunOptions& options, const PlayHooks& hooks) {
@@ -193,37 +159,21 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         }
     }
 
-    Engine::RuntimeOptions runtimeOptions;
+    Zarvo::Shell::GameStartupOptions startup;
     // A window plays in real time; headless runs are deterministic.
-    runtimeOptions.fixedFrameDelta = window ? 0.0 : options.dt;
-    runtimeOptions.seed = options.seed;
-    runtimeOptions.assetsDir = assets;
-    runtimeOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
-    runtimeOptions.device.language = DeviceLanguage();
-    Engine::Runtime runtime(runtimeOptions);
-    runtime.SetSceneSource(Engine::ContentLoader::SceneSourceFor(assets));
-    // With a catalogue, scenes and GUID references resolve through it (the loader takes over the scene source).
-    std::unique_ptr<Assets::AddressableLoader> loader;
-    if (std::filesystem::exists(assets / "catalog.json")) {
-        std::vector<std::string> problems;
-        Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
-        for (const auto& p : problems) Engine::Debug::LogError("{}", p);
-        // A level file is played through the loader like any catalogued level.
-        if (!options.levelFile.empty()) {
-            std::string error;
-            if (!catalog.Add({std::string(kLevelFileGuid), "LevelFile", {}, Assets::AssetType::Prefab,
-                              std::filesystem::absolute(options.levelFile).string()},
-                             error)) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                return 1;
-            }
-        }
-        loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
+    startup.fixedFrameDelta = window ? 0.0 : options.dt;
+    startup.seed = options.seed;
+    startup.assetsDir = assets;
+    startup.dataDir = options.dataDir;
+    startup.levelFile = options.levelFile;
+    startup.remoteConfigFile = options.remoteConfigFile;
+    startup.scene = options.scene;
+    Zarvo::Shell::GameStartup game(startup);
+    if (!game.Error().empty()) {
+        std::fprintf(stderr, "%s\n", game.Error().c_str());
+        return 1;
     }
-
-    // The project-wide container, before any scene: each scene gets its context as it loads.
-    Zarvo::Shell::CompositionRoot root(runtime, loader.get());
-    root.Install();
+    Engine::Runtime& runtime = game.Runtime();
 
     if (options.autoplay && !options.inputScript.empty()) {
         std::fprintf(stderr, "--autoplay and --input both play the game; give one\n");
@@ -241,47 +191,25 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         runtime.SetInputBackend(script);
     }
 
-    // A level file is checked before anything runs, so a bad one is refused with its problems.
-    std::string levelName;
-    if (!options.levelFile.empty()) {
-        Engine::Loaded<Engine::Prefab> levelTemplate = Engine::ContentLoader(loader.get()).LoadPrefab(options.levelFile);
-        if (!levelTemplate.ok) {
-            std::fprintf(stderr, "%s\n", levelTemplate.Joined().c_str());
-            return 1;
-        }
-        levelName = levelTemplate.value->Root().Name();
-    }
     Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
-    // Remote values before any module reads its configs.
-    const auto remoteConfig =
-        Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(root.Container(), options.remoteConfigFile);
-    // The level order: the level file alone, and how many levels the run plays.
-    const auto gameConfig = root.Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
-    if (!levelName.empty()) {
-        if (!loader || !gameConfig || !gameConfig->ReplaceLevels({{levelName, Assets::AssetReference{std::string(kLevelFileGuid)}}})) {
-            std::fprintf(stderr, "--level: the game has no level order to play the file in\n");
-            return 1;
-        }
+    if (!game.Boot()) {
+        if (!game.Error().empty()) std::fprintf(stderr, "%s\n", game.Error().c_str());
+        return 1;
     }
+    // How many levels the run plays.
     std::optional<int> levels = options.levels;
     if (!levels && hooks.everyTemplateOnce) {
-        const Zarvo::Meta::GameCore::LevelsConfig* order = gameConfig ? gameConfig->LevelsConfig() : nullptr;
-        if (order == nullptr || order->Levels.empty()) {
+        const std::optional<std::size_t> count = game.LevelCount();
+        if (!count || *count == 0) {
             std::fprintf(stderr, "the game has no levels to play\n");
             return 1;
         }
-        levels = static_cast<int>(order->Levels.size());
-    }
-    // The boot scene (splash, loading screen, the game's modules), or the scene asked for; both
-    // load at the end of the first frame.
-    if (!options.scene.empty() ? !root.Scenes().LoadScene(options.scene, Engine::LoadSceneMode::Single)
-                               : !root.LoadBootScene()) {
-        return 1;
+        levels = static_cast<int>(*count);
     }
     bool anyScene = false;
     Rx::Subscription sceneLoaded = runtime.OnSceneLoaded([&](Engine::Scene&) { anyScene = true; });
     std::shared_ptr<UIManager> panelShower;
-    if (!options.showPanel.empty() && !(panelShower = PanelShower(root, loader.get(), options.showPanel))) return 1;
+    if (!options.showPanel.empty() && !(panelShower = PanelShower(game, options.showPanel))) return 1;
     runtime.Frame();
 
     std::shared_ptr<Render::SdlFrontend> frontend;
@@ -293,7 +221,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         frontendOptions.viewHeight = runtime.GetDevice().screenHeight;
 #if SANDART_DEV_TOOLS
         // The debug console, in a window only: a headless run never starts it.
-        if (window) frontendOptions.debugOptions = &root.DebugOptions();
+        if (window) frontendOptions.debugOptions = &game.Root().DebugOptions();
 #endif
         if (screenshots) {
             frontendOptions.screenshots = Render::ScreenshotOptions{
@@ -315,7 +243,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
 
     LevelReport report(runtime, hooks.quiet);
     Rx::Subscription levelEnds;
-    if (std::shared_ptr<IGameState> state = root.Container().TryResolve<IGameState>()) {
+    if (std::shared_ptr<IGameState> state = game.Root().Container().TryResolve<IGameState>()) {
         levelEnds = state->OnLevelEndEvent().Add([&report](bool) { report.OnLevelEnd(); });
     }
 
@@ -328,7 +256,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         runtime.Frame();
         ++ran;
         report.AfterFrame();
-        if (panelShower && Booted(options)) {
+        if (panelShower && game.IsBooted()) {
             panelShower->ShowPanel(options.showPanel, nullptr, nullptr, {}, false);
             panelShower.reset();
         }

@@ -1,0 +1,80 @@
+#pragma once
+// The game from a run's options up to its boot scene, for whatever drives the frames (a
+// window or the headless loop), which stay with the caller:
+//
+//   construction  the runtime (fixed or measured frame time, the player data folder, the
+//                 device language), the content catalogue with a level file added to it,
+//                 the asset loader, the composition root installed, the level file loaded
+//                 once to check it
+//   Boot          remote values before any module reads its configs, the level order made
+//                 the level file alone, then the boot scene (or the scene asked for) queued
+//                 to load at the end of the first frame
+//
+// A failure is reported as text (`Error()`) or in the log, never thrown; after one the object
+// is only to be destroyed. Main thread only; the runtime, the loader and the root live as long as this object.
+
+#include "platform/assets/AddressableLoader.h"
+#include "platform/engine/scene/Runtime.h"
+#include "shell/CompositionRoot.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Zarvo::Core::RemoteConfigs {
+class RemoteConfigDelivery;
+}
+
+namespace Zarvo::Shell {
+
+struct GameStartupOptions {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/sandart, or ~/.local/share/sandart
+    double fixedFrameDelta = 0.0;    // 0: frame times measured (a window)
+    std::uint32_t seed = 0;
+    std::filesystem::path levelFile;         // played as the whole level order; empty: the game's own
+    std::filesystem::path remoteConfigFile;  // remote values applied at boot instead of a fetch
+    std::string scene;                       // loaded instead of the boot scene; empty: the boot
+};
+
+class GameStartup {
+public:
+    explicit GameStartup(const GameStartupOptions& options);
+    ~GameStartup();
+    GameStartup(const GameStartup&) = delete;
+    GameStartup& operator=(const GameStartup&) = delete;
+
+    // Empty while nothing failed.
+    const std::string& Error() const { return m_error; }
+
+    // Once, after construction succeeded. False when the level file has no level order to go
+    // in (Error() says so) or the first scene does not load (the log has said why).
+    bool Boot();
+
+    // The levels of the level order; none when the game has none.
+    std::optional<std::size_t> LevelCount() const;
+    // The boot has shown the main module and taken its loading screen down; a run of one
+    // scene has no boot to wait for.
+    bool IsBooted() const;
+
+    Engine::Runtime& Runtime() { return m_runtime; }
+    CompositionRoot& Root() { return *m_root; }
+    // Null when the content has no catalogue.
+    Assets::AddressableLoader* Loader() { return m_loader.get(); }
+
+    // Where player data lives unless a run names a folder.
+    static std::filesystem::path DefaultDataDir();
+
+private:
+    GameStartupOptions m_options;
+    Engine::Runtime m_runtime;
+    std::unique_ptr<Assets::AddressableLoader> m_loader;
+    std::unique_ptr<CompositionRoot> m_root;
+    std::string m_levelName;  // the level file's root, once it loaded
+    std::shared_ptr<Zarvo::Core::RemoteConfigs::RemoteConfigDelivery> m_remoteConfig;
+    std::string m_error;
+};
+
+}  // namespace Zarvo::Shell

@@ -12,7 +12,7 @@
 #include "meta/game_core/IGameState.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"

@@ -13,7 +13,7 @@
 #include "shell/CompositionRoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/ParticleSystem.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"

@@ -9,7 +9,7 @@
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
+#include "platform/math/Color.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextureCache.h"

@@ -4,7 +4,7 @@
 #include "platform/assets/CatalogResolver.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ContentValidator.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // over that range. Main thread only.
 
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 
 class BlandShape : public Engine::Component {

@@ -2,9 +2,9 @@
 
 #include "gameplay/CameraMovement.h"
 #include "gameplay/Player.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
-#include "platform/engine/math/Mathf.h"
+#include "platform/math/Mathf.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"

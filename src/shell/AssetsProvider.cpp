@@ -2,7 +2,7 @@
 
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Sprite.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "meta/core/modules/ModulesController.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/Resources.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
 #include "shell/CoreInstaller.h"
 #include "shell/DebugTools.h"

@@ -16,7 +16,7 @@
 
 #include "platform/di/Context.h"
 #include "platform/di/SceneLoader.h"
-#include "platform/engine/data/DebugOptions.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/rx/Subscription.h"
 #include "platform/web/WebClient.h"
 

@@ -3,8 +3,8 @@
 // from that very asset, and filled when the container starts.
 
 #include "platform/di/Installer.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/object/Object.h"
+#include "platform/data/Debug.h"
+#include "platform/object/Object.h"
 #include "platform/reflect/ValueType.h"
 
 #include <vector>

@@ -8,7 +8,7 @@
 #include "core/waiting/Waiting.h"
 #include "meta/core/modules/LoadingModuleConfig.h"
 #include "platform/di/Installer.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <vector>
 

@@ -20,7 +20,7 @@
 
 #include "core/utils/Event.h"
 #include "platform/assets/AsyncOperationHandle.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "shell/AssetPathProviderAttribute.h"
 #include "ui/UIPanel.h"

@@ -23,7 +23,7 @@
 
 #include "core/enums/SubscriptionStage.h"
 #include "core/utils/StagedSubscriptions.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "ui/UIPanelAnimator.h"
 #include "ui/UIPanelData.h"

@@ -16,7 +16,7 @@
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Mathf.h"
+#include "platform/math/Mathf.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"

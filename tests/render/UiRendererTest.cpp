@@ -11,7 +11,7 @@
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Quaternion.h"
+#include "platform/math/Quaternion.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"

@@ -3,7 +3,7 @@
 #include "shell/DebugTools.h"
 
 #include "platform/di/Container.h"
-#include "platform/engine/data/DebugOptions.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // an orientation the device cannot tell are not changes. Main thread only.
 
 #include "core/utils/Event.h"
-#include "platform/engine/math/Vector2.h"
+#include "platform/math/Vector2.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Component.h"
 

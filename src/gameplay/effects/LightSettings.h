@@ -6,8 +6,8 @@
 
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 
 #include <string_view>

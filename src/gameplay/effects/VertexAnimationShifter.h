@@ -6,7 +6,7 @@
 // Main thread only.
 
 #include "platform/engine/graphics/MeshFilter.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 
 namespace VertexAnimation {

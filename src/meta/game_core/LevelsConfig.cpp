@@ -3,7 +3,7 @@
 #include "core/remote_configs/RemoteFieldTable.h"
 #include "meta/game_core/RepeatLevelsConfig.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/json/Serializer.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -57,7 +57,7 @@
 
 #include "platform/di/IInitializable.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -23,7 +23,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <functional>
 #include <memory>

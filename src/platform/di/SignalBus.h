@@ -15,7 +15,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/rx/CallbackList.h"
 #include "platform/rx/CompositeDisposable.h"
 

@@ -5,7 +5,7 @@
 // sync or the target frame rate, windows only) and screenshots. It draws in the runtime's
 // Render frame step.
 
-#include "platform/engine/math/Vector2.h"
+#include "platform/math/Vector2.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/render/SceneRenderer.h"

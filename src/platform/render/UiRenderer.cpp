@@ -1,6 +1,6 @@
 #include "platform/render/UiRenderer.h"
 
-#include "platform/engine/math/Matrix4x4.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/ui/Canvas.h"

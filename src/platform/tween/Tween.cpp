@@ -1,6 +1,6 @@
 #include "platform/tween/Tween.h"
 
-#include "platform/engine/math/Quaternion.h"
+#include "platform/math/Quaternion.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/tween/TweenManager.h"
 

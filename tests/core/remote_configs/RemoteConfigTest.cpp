@@ -4,7 +4,7 @@
 #include "core/remote_configs/RemoteConfigExtensions.h"
 #include "core/remote_configs/RemoteTestConfigs.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "shell/ConfigsInstaller.h"
 
 #include <gtest/gtest.h>

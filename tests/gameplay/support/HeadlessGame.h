@@ -7,7 +7,7 @@
 #include "shell/CompositionRoot.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"

@@ -6,7 +6,7 @@
 #include "platform/assets/Catalog.h"
 #include "platform/assets/CatalogResolver.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "meta/game_core/RepeatQueueLevelsConfig.h"
 #include "meta/game_core/RepeatRandomLevelsConfig.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -7,7 +7,7 @@
 #include "meta/game_core/panels/RestartPanelData.h"
 #include "platform/di/Container.h"
 #include "platform/di/Installer.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "shell/ComposedRun.h"
 #include "ui/ShippedUi.h"
 #include "ui/UIManager.h"

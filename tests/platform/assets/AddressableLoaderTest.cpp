@@ -7,7 +7,7 @@
 #include "platform/assets/ChainOperation.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/SceneManager.h"

@@ -6,7 +6,7 @@
 #include "platform/di/Installer.h"
 #include "platform/di/SceneLoader.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/SceneManager.h"

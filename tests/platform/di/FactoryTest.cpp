@@ -2,7 +2,7 @@
 #include "platform/di/Factory.h"
 
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/SceneManager.h"

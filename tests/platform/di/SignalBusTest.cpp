@@ -2,7 +2,7 @@
 #include "platform/di/SignalBus.h"
 
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/rx/CompositeDisposable.h"
 

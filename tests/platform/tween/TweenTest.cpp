@@ -2,8 +2,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Quaternion.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"

@@ -3,7 +3,7 @@
 #include "platform/assets/AddressableLoader.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"

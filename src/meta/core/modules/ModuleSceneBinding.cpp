@@ -7,7 +7,7 @@
 #include "platform/di/Container.h"
 #include "platform/di/Context.h"
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -2,7 +2,7 @@
 
 #include "meta/core/modules/LoadingModuleConfig.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "shell/LoaderConfigs.h"
 

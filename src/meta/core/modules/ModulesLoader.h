@@ -7,7 +7,7 @@
 #include "core/commands/MacroCommandsFactory.h"
 #include "core/commands/custom/LoadDataCommand.h"
 #include "meta/core/loaders/LoadModuleByConfigCommand.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <functional>

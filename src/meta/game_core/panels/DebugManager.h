@@ -3,7 +3,7 @@
 // animator. It does nothing by itself.
 
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "ui/UIManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/ValueType.h"

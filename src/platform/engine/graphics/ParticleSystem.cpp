@@ -1,6 +1,6 @@
 #include "platform/engine/graphics/ParticleSystem.h"
 
-#include "platform/engine/math/Mathf.h"
+#include "platform/math/Mathf.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"

@@ -18,7 +18,7 @@
 //  12. end of frame          end-of-frame routines, EndOfFrame hooks, due delayed
 //                            destroys, deferred destruction, queued scene loads
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Random.h"

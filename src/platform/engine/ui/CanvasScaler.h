@@ -5,7 +5,7 @@
 // on a log scale, or choosing the smaller (Expand) or larger (Shrink) of the two ratios.
 // Changes apply at once. Main thread only.
 
-#include "platform/engine/math/Vector2.h"
+#include "platform/math/Vector2.h"
 #include "platform/engine/scene/Component.h"
 
 namespace Engine::UI {

@@ -3,7 +3,7 @@
 // abstract; content adds an Image or a Text. The renderer draws graphics in the order
 // Canvas.h gives. Main thread only.
 
-#include "platform/engine/math/Color.h"
+#include "platform/math/Color.h"
 #include "platform/engine/scene/Component.h"
 
 namespace Engine::UI {

@@ -8,7 +8,7 @@
 // rectangle of the colour. Main thread only.
 
 #include "platform/engine/graphics/Sprite.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/engine/ui/Graphic.h"
 
 namespace Engine::UI {

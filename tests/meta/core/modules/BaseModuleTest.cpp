@@ -4,7 +4,7 @@
 #include "meta/core/modules/ModuleShowValidator.h"
 #include "meta/core/modules/ModuleViewBase.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"

@@ -13,7 +13,7 @@
 #include "platform/assets/TempAssets.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"

@@ -8,7 +8,7 @@
 #include "platform/engine/content/ContentWriter.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/content/Resources.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"

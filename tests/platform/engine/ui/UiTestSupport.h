@@ -4,8 +4,8 @@
 // one batch of events per frame.
 
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Trace.h"
-#include "platform/engine/math/Rect.h"
+#include "platform/data/Trace.h"
+#include "platform/math/Rect.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"

@@ -3,9 +3,9 @@
 // pose and each draw chapter's pose, with a pull-back along z after a pour chapter.
 
 #include "platform/data/Trace.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
-#include "platform/engine/scene/Component.h"
 
 #include <cstdint>
 

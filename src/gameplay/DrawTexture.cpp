@@ -4,12 +4,12 @@
 #include "gameplay/Player.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
-#include "platform/math/Mathf.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>

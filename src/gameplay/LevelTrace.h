@@ -7,9 +7,9 @@
 // docs/TRACE.md. Does nothing while the trace is inactive. Main thread only.
 
 #include "platform/data/Trace.h"
+#include "platform/engine/scene/Runtime.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
-#include "platform/engine/scene/Runtime.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #include "shell/AssetsProvider.h"
 
 #include "platform/assets/TextAsset.h"
-#include "platform/engine/content/Prefab.h"
 #include "platform/data/Debug.h"
+#include "platform/engine/content/Prefab.h"
 #include "platform/engine/graphics/Sprite.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "shell/DebugTools.h"
 
-#include "platform/di/Container.h"
 #include "platform/data/Debug.h"
 #include "platform/data/DebugOptions.h"
+#include "platform/di/Container.h"
 #include "platform/rx_frame/FrameTimers.h"
 
 #include <cstdlib>

@@ -20,8 +20,8 @@
 
 #include "core/utils/Event.h"
 #include "platform/assets/AsyncOperationHandle.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 #include "shell/AssetPathProviderAttribute.h"
 #include "ui/UIPanel.h"
 #include "ui/UIPanelOperation.h"

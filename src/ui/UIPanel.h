@@ -23,8 +23,8 @@
 
 #include "core/enums/SubscriptionStage.h"
 #include "core/utils/StagedSubscriptions.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 #include "ui/UIPanelAnimator.h"
 #include "ui/UIPanelData.h"
 

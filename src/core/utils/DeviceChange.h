@@ -5,9 +5,9 @@
 // an orientation the device cannot tell are not changes. Main thread only.
 
 #include "core/utils/Event.h"
-#include "platform/math/Vector2.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Vector2.h"
 
 namespace Zarvo::Core::Utils {
 

@@ -2,9 +2,9 @@
 
 #include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/math/Vector4.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"
+#include "platform/math/Vector4.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <span>

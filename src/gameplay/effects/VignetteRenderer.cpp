@@ -6,9 +6,9 @@
 #include "platform/engine/graphics/MeshFilter.h"
 #include "platform/engine/graphics/MeshRenderer.h"
 #include "platform/engine/graphics/Shader.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
-#include "platform/engine/scene/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <vector>

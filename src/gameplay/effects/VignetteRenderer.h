@@ -14,10 +14,10 @@
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/math/Color.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "core/analytics/IAnalytics.h"
 #include "meta/core/model/user/User.h"
-#include "platform/di/Container.h"
 #include "platform/data/DebugOptions.h"
+#include "platform/di/Container.h"
 #if SANDART_DEV_TOOLS
 #include "meta/game_core/DebugGame.h"
 #endif

@@ -3,8 +3,8 @@
 
 #include "meta/game_core/LevelConfig.h"
 #include "platform/data/Debug.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 #include "platform/assets/Catalog.h"
 
-#include "platform/engine/content/ContentLoader.h"
 #include "platform/data/JsonSyntax.h"
+#include "platform/engine/content/ContentLoader.h"
 
 #include <nlohmann/json.hpp>
 

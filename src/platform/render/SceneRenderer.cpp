@@ -10,11 +10,11 @@
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
-#include "platform/math/Vector4.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Vector4.h"
 
 #include <algorithm>
 #include <array>

@@ -10,9 +10,9 @@
 // end of the frame, like Engine::Destroy); the destructor leaves them to their scene.
 
 #include "platform/data/Debug.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/object/Object.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,8 +3,8 @@
 #include "core/remote_configs/RemoteConfig.h"
 #include "core/remote_configs/RemoteConfigExtensions.h"
 #include "core/remote_configs/RemoteTestConfigs.h"
-#include "platform/di/Container.h"
 #include "platform/data/Debug.h"
+#include "platform/di/Container.h"
 #include "shell/ConfigsInstaller.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
-#include "platform/math/Bounds.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/math/Bounds.h"
 
 #include <gtest/gtest.h>
 

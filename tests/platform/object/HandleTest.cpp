@@ -1,10 +1,10 @@
 // Handles read as set while their target lives, through the frame of its Destroy, and as
 // empty afterwards, whichever way the target went.
-#include "platform/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/object/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/rx_frame/ObjectPool.h"
 
 #include "platform/data/Debug.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/object/Object.h"
 
 #include <gtest/gtest.h>
 

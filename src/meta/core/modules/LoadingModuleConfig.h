@@ -8,8 +8,8 @@
 #include "meta/core/modules/ModuleShowValidator.h"
 #include "meta/core/modules/SceneLoadingSettings.h"
 #include "meta/core/modules/ScriptableModuleInstaller.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/ScriptableObject.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "core/commands/MacroCommandsFactory.h"
 #include "core/commands/custom/LoadDataCommand.h"
 #include "meta/core/loaders/LoadModuleByConfigCommand.h"
-#include "platform/object/Object.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/object/Object.h"
 
 #include <functional>
 #include <memory>

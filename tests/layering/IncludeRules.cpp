@@ -10,11 +10,11 @@ namespace Layering {
 
 const std::vector<Floor>& Floors() {
     static const std::vector<Floor> floors = {
-        {"engine math (value types)", {"src/platform/math"}},
-        {"engine objects and handles", {"src/platform/object"}},
+        {"math (value types)", {"src/platform/math"}},
+        {"objects and handles", {"src/platform/object"}},
         {"type registry", {"src/platform/reflect"}},
         {"rx base", {"src/platform/rx"}},
-        {"engine data (log, trace, preference store)", {"src/platform/data"}},
+        {"data (log, trace, preference store)", {"src/platform/data"}},
         {"json serializer", {"src/platform/json"}},
         {"engine scene (lifecycle, frame, time, input state)", {"src/platform/engine/scene"}},
         {"engine input scripts", {"src/platform/engine/input"}},
@@ -24,7 +24,7 @@ const std::vector<Floor>& Floors() {
         {"engine physics", {"src/platform/engine/physics"}},
         {"engine ui", {"src/platform/engine/ui"}},
         {"localization", {"src/platform/localization"}},
-        {"rx frame-bound", {"src/platform/rx_frame"}},
+        {"frame-bound rx", {"src/platform/rx_frame"}},
         {"web client", {"src/platform/web"}},
         {"tweens", {"src/platform/tween"}},
         {"container", {"src/platform/di"}},

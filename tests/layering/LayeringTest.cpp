@@ -1,10 +1,12 @@
 // Includes point down only: app and tools above gameplay above framework above platform,
-// and inside the platform the floors of IncludeRules.cpp.
+// and inside the platform the floors of IncludeRules.cpp, each platform folder one run of them.
 #include "layering/IncludeRules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,55 @@ TEST(Layering, AFileUnderSrcOutsideEveryFloorIsNamed) {
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_NE(violations[0].message.find("no floor"), std::string::npos);
     EXPECT_TRUE(Layering::CheckFile(Layering::Floors(), "tests/Anything.cpp", "#include \"gameplay/Player.h\"\n").empty());
+}
+
+TEST(Layering, EachPlatformFolderHoldsOneUnbrokenRunOfFloors) {
+    const auto splits =
+        Layering::CheckRuns(Layering::Floors(), "src/platform", Layering::SourceFiles(SANDART_REPOSITORY_DIR));
+    std::string report;
+    for (const auto& s : splits) {
+        report += s.message + "\n";
+    }
+    EXPECT_TRUE(splits.empty()) << report;
+}
+
+TEST(Layering, AFolderAroundAnotherFoldersFloorIsNamedWithThatFloor) {
+    const std::vector<Layering::Floor> floors = {
+        {"rx base", {"src/p/rx"}},
+        {"engine scene", {"src/p/engine/scene"}},
+        {"engine ui", {"src/p/engine/ui"}},
+        {"frame rx", {"src/p/rx/frame"}},
+        {"ui widgets", {"src/p/engine/ui/widgets"}},
+        {"framework", {"src/core"}},
+    };
+    using Splits = std::vector<std::pair<std::string, std::string>>;  // folder, floor in between
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        Splits expected;
+    };
+    const Case cases[] = {
+        {"folders in the order", {"src/p/rx/A.h", "src/p/engine/scene/B.h", "src/p/engine/ui/C.h"}, {}},
+        {"a folder around two floors of another",
+         {"src/p/rx/A.h", "src/p/rx/frame/B.h", "src/p/engine/scene/C.h"},
+         {{"src/p/rx", "engine scene"}, {"src/p/rx", "engine ui"}}},
+        {"every depth",
+         {"src/p/engine/ui/A.h", "src/p/engine/ui/widgets/B.h"},
+         {{"src/p/engine", "frame rx"}, {"src/p/engine/ui", "frame rx"}}},
+        {"a floor of its own without files is no gap, another folder's is",
+         {"src/p/engine/scene/A.h", "src/p/engine/ui/widgets/B.h"},
+         {{"src/p/engine", "frame rx"}}},
+        {"a file of no floor is left to CheckFile", {"src/p/rx/A.h", "src/p/loose/B.h", "src/p/engine/ui/C.h"}, {}},
+    };
+    for (const Case& c : cases) {
+        Splits found;
+        for (const auto& s : Layering::CheckRuns(floors, "src/p", c.files)) {
+            found.emplace_back(s.folder, s.between);
+            EXPECT_NE(s.message.find(s.folder), std::string::npos) << s.message;
+            EXPECT_NE(s.message.find(s.between), std::string::npos) << s.message;
+        }
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
 }
 
 }  // namespace

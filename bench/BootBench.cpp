@@ -8,8 +8,8 @@
 // folder per iteration, so each boots as a first launch; its clean-up is not timed.
 #include "gameplay/Player.h"
 #include "platform/assets/AddressableLoader.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "shell/CompositionRoot.h"

@@ -1,7 +1,7 @@
 // Cost of the container's hot paths: resolving a cached binding, and firing a signal.
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
-#include "platform/engine/data/Debug.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,12 +9,11 @@
 #include "gameplay/CameraMovement.h"
 #include "gameplay/DrawTexture.h"
 #include "gameplay/Player.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/scene/GameObject.h"
@@ -22,6 +21,7 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/TextureCache.h"
 
 #include <benchmark/benchmark.h>

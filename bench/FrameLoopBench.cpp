@@ -1,6 +1,6 @@
 // Cost of the frame loop per updated component: N objects, each with one component whose
 // Update does a trivial amount of work. "per_component" is the frame time divided by N.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"

@@ -1,6 +1,6 @@
 // Cost of the preference store: a set is a committed write, a get reads the cache.
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/PreferenceStore.h"
+#include "platform/data/Debug.h"
+#include "platform/data/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

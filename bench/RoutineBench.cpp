@@ -1,6 +1,6 @@
 // Cost of resuming routines: N routines, each waiting for the next frame in a loop.
 // "per_resume" is the frame time divided by N.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Routine.h"

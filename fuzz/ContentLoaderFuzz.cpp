@@ -2,9 +2,9 @@
 // with GUID references resolved through the real catalogue under the assets folder.
 #include "platform/assets/Catalog.h"
 #include "platform/assets/CatalogResolver.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ContentValidator.h"
-#include "platform/engine/data/Debug.h"
 
 #include <cstddef>
 #include <cstdint>

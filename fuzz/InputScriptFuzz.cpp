@@ -1,5 +1,5 @@
 // An input script's text, parsed and then played to its end in one poll.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/input/InputScript.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // A mesh file's text, read; a mesh that reads is written and must read back.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFile.h"
 

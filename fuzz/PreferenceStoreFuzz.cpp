@@ -1,7 +1,7 @@
 // A preference store file whose bytes are the input: opened (a damaged one is moved aside and
 // replaced), then written once, in a folder of its own that is emptied after every input.
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/PreferenceStore.h"
+#include "platform/data/Debug.h"
+#include "platform/data/PreferenceStore.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the boot applies a fetched one.
 #include "core/remote_configs/RemoteConfigDelivery.h"
 #include "meta/game_core/LevelsConfig.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <cstddef>
 #include <cstdint>

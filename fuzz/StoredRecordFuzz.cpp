@@ -1,7 +1,7 @@
 // A stored user record whose text is the input, read as the storage reads it: into a fresh
 // record of the user model's class; one that reads is written and must read again.
 #include "meta/core/model/user/UserModel.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/json/Serializer.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -7,13 +7,13 @@
 #include "gameplay/Player.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Sprite.h"
-#include "platform/engine/math/Mathf.h"
-#include "platform/engine/math/Ray.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Ray.h"
 
 #include <algorithm>
 #include <cmath>

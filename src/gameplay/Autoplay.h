@@ -16,9 +16,9 @@
 // so the next chapter sees the finger up (it ignores a press held over from the last one) and
 // a due interstitial can show. Main thread only: Poll runs in the frame's input step.
 
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/scene/Input.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 // Consecutive pour chapters may fill the same body, each up to its own target. Main thread only.
 
 #include "gameplay/BlandShape.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "gameplay/BlandShape.h"
 
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

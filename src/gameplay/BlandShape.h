@@ -4,8 +4,8 @@
 // over that range. Main thread only.
 
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 
 class BlandShape : public Engine::Component {
 public:

@@ -2,10 +2,10 @@
 
 #include "gameplay/LevelTrace.h"
 #include "platform/engine/graphics/Camera.h"
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Quaternion.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // The level camera rig: eases in the physics step between the start-screen pose, the in-play
 // pose and each draw chapter's pose, with a pull-back along z after a pour chapter.
 
-#include "platform/engine/data/Trace.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // progress and the chapter percentage, praise and help texts, the first level's tutorial
 // hands, and the end screen that credits the level's coins. Main thread only.
 
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 #include <string>

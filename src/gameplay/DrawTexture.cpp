@@ -2,14 +2,14 @@
 
 #include "gameplay/CameraMovement.h"
 #include "gameplay/Player.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>

@@ -17,11 +17,11 @@
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <deque>

@@ -5,8 +5,8 @@
 
 #include "core/analytics/IAnalytics.h"
 #include "gameplay/LevelTrace.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 #include "platform/rx/Subscription.h"
 
 #include <memory>

@@ -6,10 +6,10 @@
 // most one event of a type per frame. Floats are rounded to 0.01. The events are listed in
 // docs/TRACE.md. Does nothing while the trace is inactive. Main thread only.
 
-#include "platform/engine/data/Trace.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <map>

@@ -5,10 +5,10 @@
 // and the level templates can reach them.
 
 #include "meta/game_core/LevelInfo.h"
-#include "platform/engine/math/Quaternion.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Routine.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 #include "platform/rx/Subscription.h"
 
 #include <cstdint>

@@ -6,12 +6,12 @@
 #include "gameplay/DrawTexture.h"
 #include "gameplay/Player.h"
 #include "platform/engine/graphics/ParticleSystem.h"
-#include "platform/engine/math/Mathf.h"
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
 #include "platform/sdk/Haptics.h"
 
 namespace {

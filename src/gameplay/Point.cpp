@@ -1,9 +1,9 @@
 #include "gameplay/Point.h"
 
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // A guide point that walks from where it was initialised towards its destination. Nothing in
 // the chapter flow calls it; tools and effects may. Main thread only.
 
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Vector3.h"
 
 class Point : public Engine::Component {
 public:

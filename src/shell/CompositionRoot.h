@@ -14,9 +14,9 @@
 // asset loader, the web client and the debug options. Main thread only; make it after the runtime and destroy
 // it before.
 
+#include "platform/data/DebugOptions.h"
 #include "platform/di/Context.h"
 #include "platform/di/SceneLoader.h"
-#include "platform/engine/data/DebugOptions.h"
 #include "platform/rx/Subscription.h"
 #include "platform/web/WebClient.h"
 

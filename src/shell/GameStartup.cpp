@@ -3,9 +3,9 @@
 #include "core/remote_configs/RemoteConfigDelivery.h"
 #include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/LevelsConfig.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
 #include "shell/LoadingController.h"
 
 #include <cstdlib>

@@ -7,7 +7,7 @@
 
 #include "meta/core/modules/ILoaderConfigs.h"
 #include "meta/core/modules/LoadingModuleConfig.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <vector>
 

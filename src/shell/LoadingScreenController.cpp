@@ -1,8 +1,8 @@
 #include "shell/LoadingScreenController.h"
 
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Time.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "storage/Storage.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/json/Serializer.h"
 

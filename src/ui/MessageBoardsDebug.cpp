@@ -1,7 +1,7 @@
 #include "ui/MessageBoardsDebug.h"
 
+#include "platform/data/DebugOptions.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/DebugOptions.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanels.h"
 

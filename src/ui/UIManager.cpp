@@ -1,9 +1,9 @@
 #include "ui/UIManager.h"
 
+#include "platform/data/Debug.h"
+#include "platform/data/Trace.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/Trace.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Canvas.h"

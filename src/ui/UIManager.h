@@ -19,8 +19,8 @@
 // failed (docs/TRACE.md).
 
 #include "platform/assets/AsyncOperationHandle.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 #include "platform/rx/Event.h"
 #include "shell/base/AssetPathProviderAttribute.h"
 #include "ui/UIPanel.h"

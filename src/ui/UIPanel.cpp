@@ -1,7 +1,7 @@
 #include "ui/UIPanel.h"
 
+#include "platform/data/Trace.h"
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/data/Trace.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Time.h"

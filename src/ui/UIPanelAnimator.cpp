@@ -1,7 +1,7 @@
 #include "ui/UIPanelAnimator.h"
 
+#include "platform/data/Debug.h"
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

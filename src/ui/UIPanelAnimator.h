@@ -15,7 +15,7 @@
 // Animator.h), so an element rests in its new state one animator update after the call at
 // the earliest. An entry without an animator has nothing to play and counts as resting.
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "ui/UiInstaller.h"
 
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "ui/UIManager.h"

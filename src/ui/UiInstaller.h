@@ -4,7 +4,7 @@
 // lives as long as the installer (on the project's templates: the whole run).
 
 #include "platform/di/Installer.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 namespace Engine {
 class GameObject;

@@ -1,6 +1,6 @@
 // BlandShape: the fill percentage spread over the mesh's blend shapes.
 #include "gameplay/BlandShape.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"

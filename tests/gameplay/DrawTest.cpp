@@ -16,13 +16,13 @@
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Mathf.h"
 
 #include <gtest/gtest.h>
 

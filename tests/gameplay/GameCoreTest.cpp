@@ -10,7 +10,7 @@
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/states/LevelFailState.h"
-#include "platform/engine/data/DebugOptions.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/engine/scene/Time.h"
 #include "storage/DataModelFixture.h"
 #include "ui/UIPanels.h"

@@ -6,7 +6,7 @@
 #include "core/analytics/IAnalytics.h"
 #include "meta/game_core/IGameState.h"
 #include "meta/game_core/ILevelResult.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "storage/DataModelFixture.h"

@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace Layering {
 
 const std::vector<Floor>& Floors() {
     static const std::vector<Floor> floors = {
-        {"engine math (value types)", {"src/platform/engine/math"}},
-        {"engine objects and handles", {"src/platform/engine/object"}},
+        {"math (value types)", {"src/platform/math"}},
+        {"objects and handles", {"src/platform/object"}},
         {"type registry", {"src/platform/reflect"}},
         {"rx base", {"src/platform/rx"}},
-        {"engine data (log, trace, preference store)", {"src/platform/engine/data"}},
+        {"data (log, trace, preference store)", {"src/platform/data"}},
         {"json serializer", {"src/platform/json"}},
         {"engine scene (lifecycle, frame, time, input state)", {"src/platform/engine/scene"}},
         {"engine input scripts", {"src/platform/engine/input"}},
@@ -26,7 +28,7 @@ const std::vector<Floor>& Floors() {
         {"engine physics", {"src/platform/engine/physics"}},
         {"engine ui", {"src/platform/engine/ui"}},
         {"localization", {"src/platform/localization"}},
-        {"rx frame-bound", {"src/platform/rx/frame"}},
+        {"frame-bound rx", {"src/platform/rx_frame"}},
         {"web client", {"src/platform/web"}},
         {"tweens", {"src/platform/tween"}},
         {"container", {"src/platform/di"}},
@@ -145,8 +147,8 @@ std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_v
     return found;
 }
 
-std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::filesystem::path& root) {
-    std::vector<std::filesystem::path> files;
+std::vector<std::string> SourceFiles(const std::filesystem::path& root) {
+    std::vector<std::string> files;
     for (const char* top : {"src", "app", "tools"}) {
         if (!std::filesystem::exists(root / top)) {
             continue;
@@ -154,19 +156,57 @@ std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::fi
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
             const std::string extension = entry.path().extension().string();
             if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) {
-                files.push_back(entry.path());
+                files.push_back(std::filesystem::relative(entry.path(), root).generic_string());
             }
         }
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::filesystem::path& root) {
     std::vector<Violation> found;
-    for (const auto& path : files) {
-        std::ifstream in(path, std::ios::binary);
+    for (const std::string& file : SourceFiles(root)) {
+        std::ifstream in(root / file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        const std::string relative = std::filesystem::relative(path, root).generic_string();
-        for (Violation& v : CheckFile(floors, relative, text.str())) {
+        for (Violation& v : CheckFile(floors, file, text.str())) {
             found.push_back(std::move(v));
+        }
+    }
+    return found;
+}
+
+std::vector<Split> CheckRuns(const std::vector<Floor>& floors, std::string_view top,
+                             const std::vector<std::string>& files) {
+    // Every folder between `top` and a file holds that file's floor.
+    std::map<std::string, std::set<std::size_t>> held;
+    for (const std::string& file : files) {
+        const std::optional<std::size_t> floor = FloorOf(floors, file);
+        if (!floor || !InFolder(file, top)) {
+            continue;
+        }
+        for (std::size_t slash = file.find('/', top.size() + 1); slash != std::string::npos;
+             slash = file.find('/', slash + 1)) {
+            held[file.substr(0, slash)].insert(*floor);
+        }
+    }
+    std::vector<Split> found;
+    for (const auto& [folder, own] : held) {
+        // A floor whose folder lies inside this one is its own, files or not.
+        const auto inside = [&](const Floor& floor) {
+            return std::any_of(floor.folders.begin(), floor.folders.end(),
+                               [&](const std::string& f) { return InFolder(f, folder); });
+        };
+        for (std::size_t between = *own.begin() + 1; between < *own.rbegin(); ++between) {
+            if (own.contains(between) || inside(floors[between])) {
+                continue;
+            }
+            const auto above = own.upper_bound(between);
+            const std::string& name = floors[between].name;
+            found.push_back({folder, name,
+                             folder + " is not one run of floors: " + name + " sits between its " +
+                                 floors[*std::prev(above)].name + " and its " + floors[*above].name});
         }
     }
     return found;

@@ -3,6 +3,8 @@
 // own floor or on a floor below, never above; SDL is included only by the render frontend and
 // libcurl only by the web client.
 // Read from the real #include lines, so a new upward include is named with its file and line.
+// In the platform each folder also holds one unbroken run of floors, so its tree reads like
+// the order.
 
 #include <filesystem>
 #include <string>
@@ -32,6 +34,9 @@ struct Violation {
 // src/ that belongs to no floor is itself a violation.
 std::vector<Violation> CheckFile(const std::vector<Floor>& floors, std::string_view file, std::string_view text);
 
+// Every .h and .cpp under src/, app/ and tools/, relative to the repository and sorted.
+std::vector<std::string> SourceFiles(const std::filesystem::path& root);
+
 // Every .h and .cpp under src/, app/ and tools/.
 std::vector<Violation> CheckTree(const std::vector<Floor>& floors, const std::filesystem::path& root);
 
@@ -41,5 +46,17 @@ std::string Describe(const Violation& violation);
 // "path (also path)": a clone on a case-insensitive disk keeps only one of them. Hidden
 // folders and build trees (folders holding a CMakeCache.txt) are not looked at.
 std::vector<std::string> CaseCollisions(const std::filesystem::path& root);
+
+// A folder whose files belong to floors on both sides of another folder's floor.
+struct Split {
+    std::string folder;   // relative to the repository
+    std::string between;  // the name of the floor in between
+    std::string message;
+};
+
+// Each folder below `top`, at every depth, against the floors of the files under it. Files of no
+// floor are left to CheckFile.
+std::vector<Split> CheckRuns(const std::vector<Floor>& floors, std::string_view top,
+                             const std::vector<std::string>& files);
 
 }  // namespace Layering

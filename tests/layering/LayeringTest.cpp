@@ -1,5 +1,6 @@
 // Includes point down only: app and tools above gameplay above framework above platform,
-// and inside the platform and the framework the floors of IncludeRules.cpp.
+// and inside the platform and the framework the floors of IncludeRules.cpp, each platform
+// folder one run of them.
 #include "layering/IncludeRules.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,11 +65,11 @@ TEST(Layering, JudgesEachIncludeByTheFloorsOfBothEnds) {
         {"src/meta/game_core/GameCoreModule.h", "#include \"shell/LoadingController.h\"", false},
         {"src/meta/game_core/states/MenuState.h", "#include \"meta/game_core/panels/MenuPanel.h\"", true},
         {"src/meta/game_core/panels/MenuPanel.h", "#include \"meta/game_core/states/MenuState.h\"", false},
-        {"src/platform/reflect/ValueType.h", "#include \"platform/engine/math/Vector3.h\"", true},
-        {"src/platform/reflect/ValueType.h", "#include \"platform/engine/object/Object.h\"", true},
+        {"src/platform/reflect/ValueType.h", "#include \"platform/math/Vector3.h\"", true},
+        {"src/platform/reflect/ValueType.h", "#include \"platform/object/Object.h\"", true},
         {"src/platform/reflect/ValueType.h", "#include \"platform/engine/scene/Runtime.h\"", false},
-        {"src/platform/rx/Subject.h", "#include \"platform/rx/frame/FrameTimers.h\"", false},
-        {"src/platform/rx/frame/FrameTimers.h", "#include \"platform/rx/Subject.h\"", true},
+        {"src/platform/rx/Subject.h", "#include \"platform/rx_frame/FrameTimers.h\"", false},
+        {"src/platform/rx_frame/FrameTimers.h", "#include \"platform/rx/Subject.h\"", true},
         {"src/platform/engine/ui/UIEvent.h", "#include \"platform/rx/Subject.h\"", true},
         {"src/gameplay/Player.cpp", "  #  include \"app/Runner.h\"", false},
         {"app/main.cpp", "#include \"gameplay/Player.h\"", true},
@@ -78,8 +81,8 @@ TEST(Layering, JudgesEachIncludeByTheFloorsOfBothEnds) {
         {"src/platform/render/DebugConsole.cpp", "#include <backends/imgui_impl_sdl.h>", true},
         {"src/meta/game_core/DebugGame.cpp", "#include <imgui.h>", false},
         {"app/Runner.cpp", "#include <backends/imgui_impl_sdl.h>", false},
-        {"src/platform/web/WebClient.h", "#include \"platform/rx/frame/MainThreadDispatcher.h\"", true},
-        {"src/platform/rx/frame/FrameTimers.cpp", "#include \"platform/web/WebClient.h\"", false},
+        {"src/platform/web/WebClient.h", "#include \"platform/rx_frame/MainThreadDispatcher.h\"", true},
+        {"src/platform/rx_frame/FrameTimers.cpp", "#include \"platform/web/WebClient.h\"", false},
         {"src/core/commands/ActionCommand.cpp", "#include \"platform/web/WebClient.h\"", true},
         {"src/gameplay/Player.cpp", "#include <vector>", true},
     };
@@ -99,6 +102,55 @@ TEST(Layering, AFileUnderSrcOutsideEveryFloorIsNamed) {
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_NE(violations[0].message.find("no floor"), std::string::npos);
     EXPECT_TRUE(Layering::CheckFile(Layering::Floors(), "tests/Anything.cpp", "#include \"gameplay/Player.h\"\n").empty());
+}
+
+TEST(Layering, EachPlatformFolderHoldsOneUnbrokenRunOfFloors) {
+    const auto splits =
+        Layering::CheckRuns(Layering::Floors(), "src/platform", Layering::SourceFiles(SANDART_REPOSITORY_DIR));
+    std::string report;
+    for (const auto& s : splits) {
+        report += s.message + "\n";
+    }
+    EXPECT_TRUE(splits.empty()) << report;
+}
+
+TEST(Layering, AFolderAroundAnotherFoldersFloorIsNamedWithThatFloor) {
+    const std::vector<Layering::Floor> floors = {
+        {"rx base", {"src/p/rx"}},
+        {"engine scene", {"src/p/engine/scene"}},
+        {"engine ui", {"src/p/engine/ui"}},
+        {"frame rx", {"src/p/rx/frame"}},
+        {"ui widgets", {"src/p/engine/ui/widgets"}},
+        {"framework", {"src/core"}},
+    };
+    using Splits = std::vector<std::pair<std::string, std::string>>;  // folder, floor in between
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        Splits expected;
+    };
+    const Case cases[] = {
+        {"folders in the order", {"src/p/rx/A.h", "src/p/engine/scene/B.h", "src/p/engine/ui/C.h"}, {}},
+        {"a folder around two floors of another",
+         {"src/p/rx/A.h", "src/p/rx/frame/B.h", "src/p/engine/scene/C.h"},
+         {{"src/p/rx", "engine scene"}, {"src/p/rx", "engine ui"}}},
+        {"every depth",
+         {"src/p/engine/ui/A.h", "src/p/engine/ui/widgets/B.h"},
+         {{"src/p/engine", "frame rx"}, {"src/p/engine/ui", "frame rx"}}},
+        {"a floor of its own without files is no gap, another folder's is",
+         {"src/p/engine/scene/A.h", "src/p/engine/ui/widgets/B.h"},
+         {{"src/p/engine", "frame rx"}}},
+        {"a file of no floor is left to CheckFile", {"src/p/rx/A.h", "src/p/loose/B.h", "src/p/engine/ui/C.h"}, {}},
+    };
+    for (const Case& c : cases) {
+        Splits found;
+        for (const auto& s : Layering::CheckRuns(floors, "src/p", c.files)) {
+            found.emplace_back(s.folder, s.between);
+            EXPECT_NE(s.message.find(s.folder), std::string::npos) << s.message;
+            EXPECT_NE(s.message.find(s.between), std::string::npos) << s.message;
+        }
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The debug console on the offscreen frontend: closed it draws nothing and lets keys through;
 // the grave key opens it without reaching the game, and it then draws its window over the
 // frame and reads a property only when first shown or when its owner announces a change.
-#include "platform/engine/data/DebugOptions.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/render/SdlFrontend.h"

@@ -13,11 +13,11 @@
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/math/Color.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 

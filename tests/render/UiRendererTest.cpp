@@ -11,12 +11,12 @@
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiTestSupport.h"
+#include "platform/math/Quaternion.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "ui/UIPanel.h"
 

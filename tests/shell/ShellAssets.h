@@ -4,8 +4,8 @@
 
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/TempAssets.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
 #include "shell/base/AssetsProvider.h"
 

@@ -3,7 +3,7 @@
 #include "storage/DataModelFixture.h"
 
 #include "meta/core/model/DataModel.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
 #include "storage/CrossPlatformKey.h"
 

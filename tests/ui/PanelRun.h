@@ -6,11 +6,11 @@
 
 #include "platform/assets/Catalog.h"
 #include "platform/assets/CatalogResolver.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/ui/Canvas.h"

@@ -5,9 +5,9 @@
 
 #include "platform/assets/Catalog.h"
 #include "platform/assets/CatalogResolver.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"

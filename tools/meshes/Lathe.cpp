@@ -1,6 +1,6 @@
 #include "tools/meshes/Lathe.h"
 
-#include "platform/engine/math/Vector3.h"
+#include "platform/math/Vector3.h"
 
 #include <cmath>
 #include <numbers>

@@ -6,7 +6,7 @@
 // Each point may carry one offset per blend shape; the offsets turn with the point.
 
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/math/Vector2.h"
+#include "platform/math/Vector2.h"
 
 #include <memory>
 #include <string>

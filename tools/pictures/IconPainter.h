@@ -4,7 +4,7 @@
 // so edges fade over about a pixel, taken from each shape's distance at the pixel's centre.
 
 #include "platform/engine/graphics/ImageFile.h"
-#include "platform/engine/math/Color.h"
+#include "platform/math/Color.h"
 #include "tools/pictures/Shape2D.h"
 
 #include <vector>

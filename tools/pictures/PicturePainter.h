@@ -5,7 +5,7 @@
 // states in alpha and shows the colours as they are). A faint grain makes it read as sand.
 
 #include "platform/engine/graphics/ImageFile.h"
-#include "platform/engine/math/Color.h"
+#include "platform/math/Color.h"
 #include "tools/pictures/Shape2D.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // run): negative inside, positive outside, roughly the distance to the edge. Distances make
 // even outlines: a band of fixed width inside the edge.
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Vector2.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "core/ads/ZarvoAdsProxy.h"
 
 #include "core/analytics/IAnalytics.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "core/ads/ZarvoAdsSimulator.h"
 
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/rx/frame/FrameTimers.h"
+#include "platform/rx_frame/FrameTimers.h"
 
 #include <utility>
 

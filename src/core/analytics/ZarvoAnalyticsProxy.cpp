@@ -1,8 +1,8 @@
 #include "core/analytics/ZarvoAnalyticsProxy.h"
 
 #include "core/analytics/DefaultParameters.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Debug.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/reflect/ValueType.h"
 

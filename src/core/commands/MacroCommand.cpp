@@ -1,6 +1,6 @@
 #include "core/commands/MacroCommand.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/ValueType.h"
 
 #include <typeinfo>

@@ -1,6 +1,6 @@
 #include "core/commands/ParallelCommand.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "core/commands/SequenceCommand.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "core/remote_configs/RemoteConfig.h"
 
 #include "core/remote_configs/RemoteConfigExtensions.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Zarvo::Core::RemoteConfigs {

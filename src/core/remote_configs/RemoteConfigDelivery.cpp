@@ -3,13 +3,13 @@
 #include "platform/web/WebClient.h"
 
 #include "core/remote_configs/RemoteConfigSettings.h"
+#include "platform/data/Debug.h"
+#include "platform/data/JsonSyntax.h"
+#include "platform/data/Trace.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/JsonSyntax.h"
-#include "platform/engine/data/Trace.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Application.h"
+#include "platform/object/Object.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>

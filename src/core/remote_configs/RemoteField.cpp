@@ -1,6 +1,6 @@
 #include "core/remote_configs/RemoteField.h"
 
-#include "platform/engine/data/JsonSyntax.h"
+#include "platform/data/JsonSyntax.h"
 #include "platform/json/Serializer.h"
 
 #include <nlohmann/json.hpp>

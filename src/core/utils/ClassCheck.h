@@ -2,7 +2,7 @@
 // The check behind every "takes X of class T" rule (module arguments, panel data): a value
 // handed on as its base must be empty or of the class the receiver takes.
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/ValueType.h"
 
 #include <memory>

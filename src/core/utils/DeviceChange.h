@@ -4,9 +4,9 @@
 // looks every CheckDelay seconds (scaled time) until it is destroyed. Faces up and down and
 // an orientation the device cannot tell are not changes. Main thread only.
 
-#include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Vector2.h"
 #include "platform/rx/Event.h"
 
 namespace Zarvo::Core::Utils {

@@ -1,7 +1,7 @@
 #pragma once
 // Maths the engine's Mathf lacks: interpolation of doubles.
 
-#include "platform/engine/math/Mathf.h"
+#include "platform/math/Mathf.h"
 
 class MathExtension {
 public:

@@ -5,9 +5,9 @@
 // again on every resolution or orientation change while it is enabled. Without a canvas
 // scaler in reach it does nothing. Main thread only.
 
-#include "platform/engine/math/Rect.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Rect.h"
+#include "platform/object/Object.h"
 #include "platform/rx/Subscription.h"
 
 namespace Engine::UI {

@@ -1,7 +1,7 @@
 #pragma once
 // Curves through 3D points.
 
-#include "platform/engine/math/Vector3.h"
+#include "platform/math/Vector3.h"
 
 class VectorExtension {
 public:

@@ -2,9 +2,9 @@
 
 #include "platform/engine/graphics/RenderSettings.h"
 #include "platform/engine/graphics/Shader.h"
-#include "platform/engine/math/Vector4.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Vector4.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
 
 #include <string_view>
 

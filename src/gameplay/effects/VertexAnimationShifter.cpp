@@ -1,10 +1,10 @@
 #include "gameplay/effects/VertexAnimationShifter.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/math/Vector4.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"
+#include "platform/math/Vector4.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <span>

@@ -6,8 +6,8 @@
 // Main thread only.
 
 #include "platform/engine/graphics/MeshFilter.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 
 namespace VertexAnimation {
 

@@ -2,13 +2,13 @@
 
 #include "gameplay/LevelTrace.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/MeshFilter.h"
 #include "platform/engine/graphics/MeshRenderer.h"
 #include "platform/engine/graphics/Shader.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/math/Vector4.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <vector>

@@ -8,16 +8,16 @@
 // component owns the mesh and the material (the vignette's filter and renderer hold them by
 // handle) and takes the vignette object along when it is destroyed alone.
 
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/graphics/BlendMode.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 #include <string>

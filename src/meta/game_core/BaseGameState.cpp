@@ -1,6 +1,6 @@
 #include "meta/game_core/BaseGameState.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

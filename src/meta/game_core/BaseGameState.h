@@ -24,7 +24,7 @@
 #include "meta/game_core/LevelsConfig.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/StateMachineBehaviour.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/rx/Subscription.h"
 
 #include <memory>

@@ -5,9 +5,9 @@
 #include "meta/core/model/user/User.h"
 #include "meta/game_core/DataModel.h"
 #include "meta/game_core/ILevelResult.h"
-#include "platform/engine/data/DebugOptions.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/rx/frame/FrameTimers.h"
+#include "platform/rx_frame/FrameTimers.h"
 
 namespace Zarvo::Meta::GameCore {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "meta/game_core/LevelsConfig.h"
 #include "meta/game_core/LevelsConfigAddressable.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Zarvo::Meta::GameCore {

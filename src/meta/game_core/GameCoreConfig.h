@@ -3,8 +3,8 @@
 // none of its own fields is remote. Main thread only.
 
 #include "core/remote_configs/RemoteConfig.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/ScriptableObject.h"
+#include "platform/object/Object.h"
 
 #include "platform/assets/AssetReference.h"
 

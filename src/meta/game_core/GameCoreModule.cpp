@@ -2,12 +2,12 @@
 
 #include "core/analytics/IAnalytics.h"
 #include "meta/core/model/user/User.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/DebugOptions.h"
 #if SANDART_DEV_TOOLS
 #include "meta/game_core/DebugGame.h"
 #endif
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/reflect/TypeRegistry.h"
 

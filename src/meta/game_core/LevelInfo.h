@@ -2,9 +2,9 @@
 // Base component of a level's root object: holds the configuration the level loader gives it.
 
 #include "meta/game_core/LevelConfig.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/object/Object.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 
 #include <type_traits>
 

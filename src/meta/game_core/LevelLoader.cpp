@@ -3,11 +3,11 @@
 #include "meta/game_core/ILevelPreLoader.h"
 #include "meta/game_core/LevelConfig.h"
 #include "platform/assets/AddressableLoader.h"
+#include "platform/data/Debug.h"
+#include "platform/data/Trace.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/Trace.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <utility>

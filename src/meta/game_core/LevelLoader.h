@@ -31,10 +31,10 @@
 #include "meta/game_core/LevelsConfigAddressable.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/AsyncOperationHandle.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/object/Object.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "core/remote_configs/RemoteField.h"
 #include "meta/game_core/RepeatLevelsConfig.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/json/Serializer.h"
 #include "platform/reflect/TypeRegistry.h"
 

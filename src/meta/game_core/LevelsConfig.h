@@ -5,8 +5,8 @@
 // "levels_config_list", so it can be replaced before the game reads it. Main thread only.
 
 #include "core/remote_configs/RemoteConfig.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/ScriptableObject.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 #include <string>

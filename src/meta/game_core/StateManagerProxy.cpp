@@ -1,7 +1,7 @@
 #include "meta/game_core/StateManagerProxy.h"
 
 #include "meta/game_core/BaseGameState.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 
 namespace {
 

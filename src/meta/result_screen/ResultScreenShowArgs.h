@@ -4,7 +4,7 @@
 // of its own). Main thread only.
 
 #include "meta/core/modules/BaseModule.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <functional>
 #include <string>

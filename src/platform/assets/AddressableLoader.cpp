@@ -2,10 +2,10 @@
 
 #include "platform/assets/BackgroundReader.h"
 #include "platform/assets/ScenePreparer.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"

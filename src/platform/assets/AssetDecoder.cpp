@@ -1,9 +1,9 @@
 #include "platform/assets/AssetDecoder.h"
 
 #include "platform/assets/TextAsset.h"
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/content/AssetResolver.h"
-#include "platform/engine/data/JsonSyntax.h"
 
 #include <filesystem>
 #include <map>

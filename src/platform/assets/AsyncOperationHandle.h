@@ -19,7 +19,7 @@
 // Pointers are null (lists empty) unless the operation succeeded and is not released.
 
 #include "platform/assets/Catalog.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/assets/Catalog.h"
 
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/JsonSyntax.h"
 
 #include <nlohmann/json.hpp>
 

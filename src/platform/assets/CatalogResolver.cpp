@@ -3,7 +3,7 @@
 #include "platform/assets/AssetDecoder.h"
 #include "platform/assets/BackgroundReader.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 namespace Assets {
 

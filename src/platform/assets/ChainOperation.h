@@ -12,7 +12,7 @@
 // When the first never completes (released elsewhere, its loader gone), neither does the chain.
 
 #include "platform/assets/AsyncOperationHandle.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <functional>
 #include <memory>

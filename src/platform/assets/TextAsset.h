@@ -2,7 +2,7 @@
 // A text file as an asset (catalogue type "text"): the file's bytes, unchanged. Owned by the
 // loader that made it. Main thread only.
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <string>
 

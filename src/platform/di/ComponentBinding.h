@@ -7,7 +7,7 @@
 //   { "type": "ComponentBinding", "fields": { "m_components": [ { "ref": 37 } ] } }
 
 #include "platform/di/Installer.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <vector>
 

@@ -55,9 +55,9 @@
 // Factories with run-time arguments are in Factory.h, the signal bus in SignalBus.h, contexts
 // and installers in Context.h and Installer.h, scene loads with their contexts in SceneLoader.h.
 
+#include "platform/data/Debug.h"
 #include "platform/di/IInitializable.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -23,9 +23,9 @@
 
 #include "platform/di/Container.h"
 #include "platform/di/Installer.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/object/Object.h"
 
 #include <functional>
 #include <memory>

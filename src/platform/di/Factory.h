@@ -21,9 +21,9 @@
 // belong to their new object and come back as raw pointers. The factory is cached per binding
 // and builds with that binding's container.
 
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/data/Debug.h"
 
 #include <functional>
 #include <memory>

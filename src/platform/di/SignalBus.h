@@ -13,9 +13,9 @@
 // signal. Firing or subscribing to an undeclared signal is logged as an error naming the
 // signal; Fire then returns false and Subscribe an empty subscription.
 
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
 #include "platform/di/TypeName.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/rx/CallbackList.h"
 #include "platform/rx/CompositeDisposable.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/json/ValueReader.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/JsonSyntax.h"
-#include "platform/engine/math/DateTime.h"
+#include "platform/data/Debug.h"
+#include "platform/data/JsonSyntax.h"
+#include "platform/math/DateTime.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "platform/json/ValueReader.h"
 
-#include "platform/engine/math/DateTime.h"
+#include "platform/math/DateTime.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "platform/localization/LocalizationManager.h"
 
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"

@@ -1,5 +1,5 @@
 // The engine's maths types that content authors field by field rather than as one value.
-#include "platform/engine/math/Rect.h"
+#include "platform/math/Rect.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/reflect/TypeRegistry.h"
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <cstdio>
 #include <typeinfo>

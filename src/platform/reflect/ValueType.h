@@ -6,13 +6,13 @@
 // optionals, maps keyed by string, and dates; and values held in a wrapper that is read and
 // set through it (a reactive value, see Wrapper below).
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/DateTime.h"
-#include "platform/engine/math/Quaternion.h"
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/math/Vector4.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/DateTime.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
+#include "platform/object/Object.h"
 
 #include <algorithm>
 #include <cstdint>

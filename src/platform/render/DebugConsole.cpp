@@ -1,7 +1,7 @@
 #include "platform/render/DebugConsole.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/DebugOptions.h"
+#include "platform/data/Debug.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/render/FontCache.h"
 
 #include <backends/imgui_impl_sdl.h>

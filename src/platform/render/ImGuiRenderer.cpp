@@ -1,6 +1,6 @@
 #include "platform/render/ImGuiRenderer.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <imgui.h>
 

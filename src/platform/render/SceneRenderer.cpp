@@ -1,6 +1,6 @@
 #include "platform/render/SceneRenderer.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/MeshFilter.h"
@@ -10,11 +10,11 @@
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
-#include "platform/engine/math/Vector4.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Vector4.h"
 
 #include <algorithm>
 #include <array>

@@ -25,11 +25,11 @@
 // makes: destroy it (or call ReleaseTextures) before the SDL_Renderer.
 
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Matrix4x4.h"
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/TriangleBatcher.h"

@@ -1,6 +1,6 @@
 #include "platform/render/SdlFrontend.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Time.h"
 

@@ -5,9 +5,9 @@
 // sync or the target frame rate, windows only) and screenshots. It draws in the runtime's
 // Render frame step.
 
-#include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/math/Vector2.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"

@@ -7,7 +7,7 @@
 // SDL_Renderer that made them. Main thread only.
 
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,6 +1,5 @@
 #include "platform/render/UiRenderer.h"
 
-#include "platform/engine/math/Matrix4x4.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/ui/Canvas.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/math/Matrix4x4.h"
 
 #include <algorithm>
 #include <cmath>

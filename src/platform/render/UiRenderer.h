@@ -15,8 +15,8 @@
 // Main thread only.
 
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
 #include "platform/render/FontCache.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "platform/sdk/Haptics.h"
 
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/reflect/ValueType.h"
 
 #include <string>

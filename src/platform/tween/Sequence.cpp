@@ -1,6 +1,6 @@
 #include "platform/tween/Sequence.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/tween/Tween.h"
 
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Quaternion.h"
 #include "platform/tween/TweenManager.h"
 
 namespace Tween {

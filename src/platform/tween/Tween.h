@@ -27,9 +27,9 @@
 // - Any callback may kill or complete any tween, itself included, and start new ones
 //   (which wait for the next frame). Killing never frees a tween during a step.
 
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenHandle.h"

@@ -1,6 +1,6 @@
 #include "platform/tween/TweenHandle.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <algorithm>
 

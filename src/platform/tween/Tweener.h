@@ -4,7 +4,7 @@
 // single loop. Game code uses the handles; this header serves them and the manager.
 // Main thread only.
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/tween/Ease.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "platform/web/WebClient.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/rx/frame/MainThreadDispatcher.h"
+#include "platform/data/Debug.h"
+#include "platform/rx_frame/MainThreadDispatcher.h"
 #include "platform/web/Transfer.h"
 
 #include <curl/curl.h>

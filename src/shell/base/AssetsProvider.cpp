@@ -1,8 +1,8 @@
 #include "shell/base/AssetsProvider.h"
 
 #include "platform/assets/TextAsset.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/graphics/Sprite.h"
 
 #include <cstddef>

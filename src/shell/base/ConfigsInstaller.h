@@ -2,9 +2,9 @@
 // Configuration assets as services: each bound as its own class and each of its interfaces,
 // from that very asset, and filled when the container starts.
 
+#include "platform/data/Debug.h"
 #include "platform/di/Installer.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/reflect/ValueType.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "shell/base/DebugTools.h"
 
+#include "platform/data/Debug.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/DebugOptions.h"
-#include "platform/rx/frame/FrameTimers.h"
+#include "platform/rx_frame/FrameTimers.h"
 
 #include <cstdlib>
 #include <string>

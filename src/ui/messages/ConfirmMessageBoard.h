@@ -2,7 +2,7 @@
 // The confirmation board: a message and one button, which runs the caller's callback and
 // closes the board. Main thread only.
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "ui/messages/ConfirmMessageBoardData.h"
 #include "ui/messages/UIMessageBoard.h"
 

@@ -3,7 +3,7 @@
 // callback and closes the board. An update changes only the message: the captions stay as
 // the Initialize set them. Main thread only.
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "ui/messages/DialogueMessageBoardData.h"
 #include "ui/messages/UIMessageBoard.h"
 

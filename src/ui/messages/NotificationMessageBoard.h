@@ -3,8 +3,8 @@
 // lifetime counts scaled game time from the board's Initialize, before its show animation;
 // an update starts it over. Main thread only.
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Routine.h"
+#include "platform/object/Object.h"
 #include "ui/messages/NotificationMessageBoardData.h"
 #include "ui/messages/UIMessageBoard.h"
 

@@ -2,7 +2,7 @@
 #include "core/ads/ZarvoAdsProxy.h"
 #include "core/ads/ZarvoAdsSimulator.h"
 #include "core/analytics/IAnalytics.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <gmock/gmock.h>

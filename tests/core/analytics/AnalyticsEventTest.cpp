@@ -1,6 +1,6 @@
 #include "core/analytics/AnalyticsEvent.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "core/analytics/DefaultParameters.h"
 #include "core/analytics/ZarvoAnalitycsDummy.h"
 #include "core/analytics/ZarvoAnalyticsProxy.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "core/commands/CustomMacroCommandsFactory.h"
 #include "core/commands/MacroCommandsFactory.h"
 #include "core/commands/custom/ActionCommand.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 
 #include <gtest/gtest.h>
 

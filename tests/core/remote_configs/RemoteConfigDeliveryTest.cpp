@@ -2,8 +2,8 @@
 // fetched document is applied and kept for offline launches, a bad one changes nothing.
 #include "core/remote_configs/RemoteConfigDelivery.h"
 #include "core/remote_configs/RemoteTestConfigs.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Debug.h"
+#include "platform/data/Trace.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "core/remote_configs/RemoteConfig.h"
 #include "core/remote_configs/RemoteConfigExtensions.h"
 #include "core/remote_configs/RemoteTestConfigs.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "shell/base/ConfigsInstaller.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "platform/engine/graphics/RenderSettings.h"
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Quaternion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // VertexAnimationShifter: the animation phase written into channel 3 of the object's own mesh copy.
 #include "gameplay/effects/VertexAnimationShifter.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
-#include "platform/engine/math/Bounds.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/math/Bounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // VignetteRenderer: the frame mesh in front of the camera and the material values it passes on.
 #include "gameplay/effects/VignetteRenderer.h"
 
+#include "platform/data/Debug.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/Trace.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
@@ -11,10 +11,10 @@
 #include "platform/engine/graphics/RenderSettings.h"
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Quaternion.h"
 
 #include <gtest/gtest.h>
 

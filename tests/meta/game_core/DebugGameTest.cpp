@@ -7,7 +7,7 @@
 #include "core/ads/ZarvoAdsSimulator.h"
 #include "meta/game_core/DataModel.h"
 #include "meta/game_core/StateManagerProxy.h"
-#include "platform/engine/data/DebugOptions.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/engine/scene/Runtime.h"
 #include "storage/DataModelFixture.h"
 

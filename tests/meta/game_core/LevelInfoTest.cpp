@@ -1,7 +1,7 @@
 // Typed level roots keep only their own configuration type.
 #include "meta/game_core/LevelInfo.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 

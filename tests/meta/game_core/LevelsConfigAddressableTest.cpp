@@ -5,8 +5,8 @@
 #include "meta/game_core/LevelsConfig.h"
 #include "platform/assets/Catalog.h"
 #include "platform/assets/CatalogResolver.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "meta/game_core/StateManagerProxy.h"
 
 #include "meta/game_core/BaseGameState.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Bindings, scopes, decoration, resolution and service lifetime of DI::Container.
 #include "platform/di/Container.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>

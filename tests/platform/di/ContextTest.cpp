@@ -2,11 +2,11 @@
 // components, copies made through a container, and scene loads with their contexts.
 #include "platform/di/Context.h"
 
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
 #include "platform/di/Installer.h"
 #include "platform/di/SceneLoader.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/SceneManager.h"

@@ -1,8 +1,8 @@
 // Factories with run-time arguments, and components made on new copies of object templates.
 #include "platform/di/Factory.h"
 
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/SceneManager.h"

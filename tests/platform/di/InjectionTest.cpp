@@ -1,7 +1,7 @@
 // Member, property, handle and method injection into registered types and object hierarchies.
 #include "platform/di/Container.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"

@@ -1,8 +1,8 @@
 // Signal delivery: order, changes to the subscriber list during delivery, and declaration errors.
 #include "platform/di/SignalBus.h"
 
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/rx/CompositeDisposable.h"
 

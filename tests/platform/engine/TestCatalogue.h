@@ -3,7 +3,7 @@
 // by GUID.
 
 #include "platform/engine/content/AssetResolver.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "platform/json/Serializer.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/math/DateTime.h"
-#include "platform/engine/math/LocalZone.h"
+#include "platform/data/Debug.h"
+#include "platform/math/DateTime.h"
+#include "platform/math/LocalZone.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // while it is on reach the device.
 #include "platform/sdk/Haptics.h"
 
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/reflect/ValueType.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"

@@ -1,8 +1,8 @@
 #include "platform/web/WebClient.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
-#include "platform/rx/frame/MainThreadDispatcher.h"
+#include "platform/rx_frame/MainThreadDispatcher.h"
 #include "platform/web/LoopbackServer.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // after it is chosen.
 #include "shell/base/DebugTools.h"
 
+#include "platform/data/DebugOptions.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/DebugOptions.h"
 #include "platform/engine/scene/Runtime.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "ui/messages/DialogueMessageBoard.h"
 #include "ui/messages/NotificationMessageBoard.h"
 
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "ui/PanelRun.h"
 
 #include <gmock/gmock.h>

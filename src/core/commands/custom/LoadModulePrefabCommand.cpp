@@ -1,9 +1,9 @@
 #include "core/commands/custom/LoadModulePrefabCommand.h"
 
 #include "platform/assets/AddressableLoader.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"

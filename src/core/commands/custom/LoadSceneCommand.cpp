@@ -1,7 +1,7 @@
 #include "core/commands/custom/LoadSceneCommand.h"
 
+#include "platform/data/Debug.h"
 #include "platform/di/SceneLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "core/commands/custom/SaveDataCommand.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Zarvo::Core::Commands::custom {

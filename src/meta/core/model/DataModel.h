@@ -7,7 +7,7 @@
 
 #include "core/commands/custom/LoadDataCommand.h"
 #include "core/commands/custom/SaveDataCommand.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "storage/IPersistence.h"
 

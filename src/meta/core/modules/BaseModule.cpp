@@ -1,7 +1,7 @@
 #include "meta/core/modules/BaseModule.h"
 
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/ValueType.h"

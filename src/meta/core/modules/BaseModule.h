@@ -13,7 +13,7 @@
 #include "core/enums/SubscriptionStage.h"
 #include "core/utils/ClassCheck.h"
 #include "core/utils/StagedSubscriptions.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/reflect/ValueType.h"
 #include "platform/rx/ReactiveProperty.h"

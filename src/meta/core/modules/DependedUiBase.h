@@ -4,7 +4,7 @@
 // reference without a valid key opens and closes nothing.
 
 #include "meta/core/modules/BaseModule.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "ui/PanelAssetReference.h"
 #include "ui/UIPanelData.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/waiting/Waiting.h"
 #include "platform/di/Installer.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <vector>
 

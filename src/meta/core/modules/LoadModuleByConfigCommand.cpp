@@ -1,6 +1,6 @@
 #include "meta/core/modules/LoadModuleByConfigCommand.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Meta::Core::Loaders {

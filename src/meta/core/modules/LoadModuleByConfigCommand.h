@@ -9,7 +9,7 @@
 #include "core/commands/custom/LoadModuleSceneCommand.h"
 #include "meta/core/modules/LoadingModuleConfig.h"
 #include "platform/di/Factory.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 

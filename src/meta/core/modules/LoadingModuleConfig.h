@@ -7,8 +7,8 @@
 #include "meta/core/modules/BaseModule.h"
 #include "meta/core/modules/ModuleShowValidator.h"
 #include "meta/core/modules/ScriptableModuleInstaller.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/ScriptableObject.h"
+#include "platform/object/Object.h"
 #include "shell/base/ModuleAssetReference.h"
 
 #include <cstdint>

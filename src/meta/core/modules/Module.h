@@ -3,7 +3,7 @@
 // are on while the module shows and off while it is hidden.
 
 #include "meta/core/modules/BaseModule.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 

@@ -4,10 +4,10 @@
 #include "meta/core/modules/Module.h"
 #include "meta/core/modules/ModuleViewBase.h"
 #include "meta/core/modules/Registrator.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
 #include "platform/di/Context.h"
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 

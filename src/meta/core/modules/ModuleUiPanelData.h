@@ -9,7 +9,7 @@
 // The module is held by handle: empty once it is destroyed.
 
 #include "meta/core/modules/Module.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "ui/UIPanelData.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "meta/core/modules/ModulesContainer.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "meta/core/modules/DependedUiBase.h"
 #include "meta/core/modules/Module.h"
 #include "meta/core/modules/ModuleViewBase.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "meta/core/modules/ModulesController.h"
 
 #include "meta/core/modules/LoadingModuleConfig.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>

@@ -2,8 +2,8 @@
 
 #include "meta/core/model/DataModel.h"
 #include "meta/core/modules/Module.h"
+#include "platform/data/Debug.h"
 #include "platform/di/Context.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 

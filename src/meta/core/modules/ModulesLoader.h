@@ -8,8 +8,8 @@
 #include "core/commands/custom/LoadDataCommand.h"
 #include "meta/core/modules/ILoaderConfigs.h"
 #include "meta/core/modules/LoadModuleByConfigCommand.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/object/Object.h"
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,9 @@
 // prototype field, e.g. ImagePool.cpp. Main thread only.
 
 #include "platform/engine/content/ObjectCopier.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Transform.h"
-#include "platform/rx/frame/ObjectPool.h"
+#include "platform/object/Object.h"
+#include "platform/rx_frame/ObjectPool.h"
 
 namespace Zarvo::Meta::Core::Pool {
 

@@ -3,8 +3,8 @@
 // animator. It does nothing by itself.
 
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 #include "ui/UIManager.h"
 
 namespace Zarvo::Meta::GameCore {

@@ -14,7 +14,7 @@
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/panels/DebugPanelData.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "ui/UIPanel.h"
 
 #include <memory>

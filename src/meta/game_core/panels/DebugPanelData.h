@@ -2,7 +2,7 @@
 // The game-core animator the debug panel watches and drives.
 
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "ui/UIPanelData.h"
 
 namespace Zarvo::Meta::GameCore {

@@ -8,7 +8,7 @@
 #include "meta/game_core/ILevelExit.h"
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/panels/LosePanelData.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "ui/UIPanel.h"
 
 #include <memory>

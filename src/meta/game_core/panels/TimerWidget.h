@@ -6,8 +6,8 @@
 // is the seconds left rounded up, and once none is, the text is "0", the fill 0, and the
 // data's EventTimerFinished is called with the widget. Main thread only.
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Routine.h"
+#include "platform/object/Object.h"
 #include "ui/UIAnimatedWidget.h"
 #include "ui/UIPanelData.h"
 

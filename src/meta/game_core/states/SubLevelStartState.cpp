@@ -3,7 +3,7 @@
 #include "core/utils/SaturatingMath.h"
 #include "meta/core/model/user/User.h"
 #include "meta/game_core/GameState.h"
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace {

@@ -21,8 +21,8 @@
 //                       "m_keys": [ { "m_time": 0, "m_value": 0.5, "m_outTangent": 2 }, ... ] } ],
 //       "m_events": [ { "m_time": 0.5, "m_function": "OnShown" } ] } }
 
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <string>

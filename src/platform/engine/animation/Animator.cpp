@@ -1,6 +1,6 @@
 #include "platform/engine/animation/Animator.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "platform/engine/content/ObjectCopier.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <typeindex>

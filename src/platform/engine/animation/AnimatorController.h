@@ -22,7 +22,7 @@
 
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/StateMachineBehaviour.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/engine/content/ContentLoader.h"
 
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/content/FieldReader.h"
-#include "platform/engine/data/JsonSyntax.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"

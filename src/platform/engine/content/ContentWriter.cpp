@@ -1,12 +1,12 @@
 #include "platform/engine/content/ContentWriter.h"
 
+#include "platform/data/Debug.h"
 #include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/math/DateTime.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/DateTime.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>

@@ -1,11 +1,11 @@
 #include "platform/engine/content/ObjectCopier.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/math/DateTime.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Lifecycle.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/DateTime.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cstdint>

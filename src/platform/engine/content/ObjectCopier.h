@@ -10,10 +10,10 @@
 // scene) and woken in one go, so each copied component's Awake sees all its fields set.
 // Under a template parent (no scene) the copy stays dormant.
 
-#include "platform/engine/math/Quaternion.h"
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 #include <concepts>
 #include <memory>

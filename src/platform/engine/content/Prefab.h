@@ -2,8 +2,8 @@
 // An object template: an asset owning a dormant root GameObject (no scene, never called).
 // Engine::Instantiate copies it into a scene. Main thread only.
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "platform/engine/content/Resources.h"
 
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/ValueType.h"

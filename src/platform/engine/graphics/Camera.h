@@ -13,12 +13,12 @@
 // Cameras are listed while enabled on an active object in a loaded scene. All calls read
 // the screen size of the current runtime, so they are valid from Awake on. Main thread only.
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Matrix4x4.h"
-#include "platform/engine/math/Ray.h"
-#include "platform/engine/math/Rect.h"
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector3.h"
 
 #include <optional>
 #include <vector>

@@ -3,7 +3,7 @@
 // order the file stores them (Texture2D flips them to its bottom-up rows). Any PNG colour
 // type reads as RGBA. Pure functions: safe on any thread.
 
-#include "platform/engine/math/Color.h"
+#include "platform/math/Color.h"
 
 #include <cstdint>
 #include <filesystem>

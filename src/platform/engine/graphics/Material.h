@@ -13,9 +13,9 @@
 
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Vector4.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector4.h"
+#include "platform/object/Object.h"
 
 #include <string>
 #include <string_view>

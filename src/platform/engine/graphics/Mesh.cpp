@@ -1,6 +1,6 @@
 #include "platform/engine/graphics/Mesh.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/MeshFile.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -5,8 +5,8 @@
 // Mesh(); the copy lives until this filter goes or makes a new one. Main thread only.
 
 #include "platform/engine/graphics/Mesh.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "platform/engine/graphics/ParticleSystem.h"
 
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>

@@ -29,11 +29,11 @@
 //   Box     from inside a box of m_shapeBoxSize centred on the object, along +z
 //   Edge    from a segment of length 2 * m_shapeRadius along x, along +y
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Random.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "platform/engine/graphics/BlendMode.h"
 #include "platform/engine/graphics/Material.h"
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 #include "platform/reflect/ValueType.h"
 
 namespace Engine {

@@ -7,9 +7,9 @@
 // copy gives the copy its own. Main thread only.
 
 #include "platform/engine/graphics/Material.h"
-#include "platform/engine/math/Bounds.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Bounds.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 #include <vector>

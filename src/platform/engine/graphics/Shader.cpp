@@ -1,8 +1,8 @@
 #include "platform/engine/graphics/Shader.h"
 
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/object/Object.h"
 
 #include <deque>
 #include <map>

@@ -4,8 +4,8 @@
 // and the global one when the material has none. Property ids from PropertyToID are fixed for
 // the process; globals live for the process too (ResetGlobals forgets them). Main thread only.
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/math/Vector4.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector4.h"
 
 #include <string>
 #include <string_view>

@@ -4,11 +4,11 @@
 // m_pivot, m_pixelsPerUnit, and m_border for sliced UI images). Main thread only.
 
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/math/Bounds.h"
-#include "platform/engine/math/Rect.h"
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector4.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector4.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 

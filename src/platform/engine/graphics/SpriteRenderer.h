@@ -4,7 +4,7 @@
 
 #include "platform/engine/graphics/Renderer.h"
 #include "platform/engine/graphics/Sprite.h"
-#include "platform/engine/math/Color.h"
+#include "platform/math/Color.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "platform/engine/graphics/Texture2D.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/ImageFile.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -6,8 +6,8 @@
 // A renderer uploads the whole texture when it first meets it or its size changes, and only
 // the dirty rectangle after that. Main thread only.
 
-#include "platform/engine/math/Color.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "platform/engine/physics/Collider.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/math/Matrix4x4.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <cmath>

@@ -5,11 +5,11 @@
 // the matching ellipsoid. A collider is queryable while it is enabled on an object active in
 // a loaded scene. Main thread only.
 
-#include "platform/engine/math/Ray.h"
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 #include <vector>
 

@@ -4,11 +4,11 @@
 // enabled colliders on active objects in loaded scenes, as of the moment it runs. Colliders
 // whose Destroy was called are skipped at once. Main thread only.
 
-#include "platform/engine/math/Mathf.h"
-#include "platform/engine/math/Ray.h"
-#include "platform/engine/math/Vector2.h"
-#include "platform/engine/math/Vector3.h"
-#include "platform/engine/object/Object.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
 
 #include <initializer_list>
 #include <string_view>

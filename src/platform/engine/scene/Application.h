@@ -3,7 +3,7 @@
 // target frame rate and vertical sync, the platform name and the data folder.
 // The window backend keeps the screen values current; headless runs use the options.
 
-#include "platform/engine/math/Rect.h"
+#include "platform/math/Rect.h"
 
 #include <filesystem>
 #include <string>

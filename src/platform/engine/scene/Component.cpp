@@ -1,6 +1,6 @@
 #include "platform/engine/scene/Component.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Lifecycle.h"
 #include "platform/engine/scene/Runtime.h"

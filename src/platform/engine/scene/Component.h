@@ -20,8 +20,8 @@
 // Once Destroy is called the component gets no more updates and its routines do not
 // resume; handles to it read as empty after the end of that frame.
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Routine.h"
+#include "platform/object/Object.h"
 
 #include <string>
 

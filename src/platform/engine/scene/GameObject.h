@@ -4,8 +4,8 @@
 // an object with no scene is a dormant template (a prefab asset) that is never called.
 // Main thread only. Structural changes during a hierarchy walk are rejected in debug builds.
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/object/Object.h"
 
 #include <memory>
 #include <string>

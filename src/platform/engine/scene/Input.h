@@ -3,9 +3,9 @@
 // an input script in headless runs) delivers events at the start of each frame; the "this frame" queries
 // hold until the next frame's poll. Screen positions are pixels, origin bottom-left.
 
-#include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/Application.h"
-#include "platform/engine/math/Vector3.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 #include <optional>
 #include <string>

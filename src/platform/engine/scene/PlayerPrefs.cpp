@@ -1,7 +1,7 @@
 #include "platform/engine/scene/PlayerPrefs.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/PreferenceStore.h"
+#include "platform/data/Debug.h"
+#include "platform/data/PreferenceStore.h"
 #include "platform/engine/scene/Runtime.h"
 
 namespace Engine {

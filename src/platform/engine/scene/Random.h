@@ -2,7 +2,7 @@
 // The global random generator (xorshift128). Deterministic for a seed; its state can be
 // saved and restored so a draw for one purpose leaves the other draws undisturbed.
 
-#include "platform/engine/math/Vector3.h"
+#include "platform/math/Vector3.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "platform/engine/scene/Routine.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Time.h"
 
 #include <exception>

@@ -1,9 +1,9 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 
-#include "platform/engine/data/Debug.h"
-#include "platform/engine/data/PreferenceStore.h"
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Debug.h"
+#include "platform/data/PreferenceStore.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Lifecycle.h"

@@ -18,13 +18,13 @@
 //  12. end of frame          end-of-frame routines, EndOfFrame hooks, due delayed
 //                            destroys, deferred destruction, queued scene loads
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/RoutineScheduler.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Time.h"
+#include "platform/object/Object.h"
 #include "platform/rx/CallbackList.h"
 #include "platform/rx/Subscription.h"
 

@@ -4,7 +4,7 @@
 // and its fields; it needs a public default constructor so the loader can create it.
 // Assets are never destroyed by Engine::Destroy; their owner (the catalogue, Resources) frees them.
 
-#include "platform/engine/object/Object.h"
+#include "platform/object/Object.h"
 
 namespace Engine {
 

@@ -2,10 +2,10 @@
 // Position, rotation and scale of a scene object, local to its parent, with the world
 // values derived on request. The hierarchy itself is kept by GameObject.
 
-#include "platform/engine/math/Matrix4x4.h"
-#include "platform/engine/math/Quaternion.h"
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 #include <string_view>
 

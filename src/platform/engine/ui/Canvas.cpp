@@ -1,6 +1,6 @@
 #include "platform/engine/ui/Canvas.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/CanvasScaler.h"

@@ -4,8 +4,8 @@
 // combine down the hierarchy (alphas multiply; any "no" wins) up to one that ignores its
 // parents. Disabled groups count for nothing. Main thread only.
 
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Mathf.h"
 
 namespace Engine {
 class GameObject;

@@ -5,8 +5,8 @@
 // on a log scale, or choosing the smaller (Expand) or larger (Shrink) of the two ratios.
 // Changes apply at once. Main thread only.
 
-#include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Vector2.h"
 
 namespace Engine::UI {
 

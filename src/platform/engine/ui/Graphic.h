@@ -3,8 +3,8 @@
 // abstract; content adds an Image or a Text. The renderer draws graphics in the order
 // Canvas.h gives. Main thread only.
 
-#include "platform/engine/math/Color.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/math/Color.h"
 
 namespace Engine::UI {
 

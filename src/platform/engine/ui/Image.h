@@ -8,8 +8,8 @@
 // rectangle of the colour. Main thread only.
 
 #include "platform/engine/graphics/Sprite.h"
-#include "platform/engine/object/Object.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/object/Object.h"
 
 namespace Engine::UI {
 

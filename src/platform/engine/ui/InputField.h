@@ -7,11 +7,11 @@
 //       "m_placeholder": {"ref": 42}, "m_onEndEdit": [ ... ] } }
 // Main thread only.
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIEvent.h"
+#include "platform/object/Object.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The pointer as the UI sees it, what a raycast hit, and the interface of components that
 // take clicks. Main thread only.
 
-#include "platform/engine/math/Vector2.h"
+#include "platform/math/Vector2.h"
 
 #include <vector>
 

@@ -22,9 +22,9 @@
 // and Canvas::ForceUpdateCanvases() does it on request (for fields written by other means,
 // such as animation, before they are read in the same frame).
 
-#include "platform/engine/math/Rect.h"
-#include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 
 #include <array>
 #include <optional>

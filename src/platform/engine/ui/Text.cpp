@@ -1,6 +1,6 @@
 #include "platform/engine/ui/Text.h"
 
-#include "platform/engine/data/Trace.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 

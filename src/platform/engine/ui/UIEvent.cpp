@@ -1,6 +1,6 @@
 #include "platform/engine/ui/UIEvent.h"
 
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 
 namespace Engine::UI {

@@ -2,9 +2,9 @@
 // content record whose prototype follows the copies of its holder.
 #include "meta/core/pool/ImagePool.h"
 
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/Prefab.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"

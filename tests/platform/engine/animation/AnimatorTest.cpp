@@ -3,11 +3,11 @@
 // behaviour copies per animator, and the controller's content form.
 #include "platform/engine/animation/Animator.h"
 
+#include "platform/data/Debug.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/animation/StateMachineBehaviour.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"

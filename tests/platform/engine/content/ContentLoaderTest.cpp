@@ -1,6 +1,7 @@
 // Content files through the type registry: a prefab round trip, the table of bad files (each
 // error names file, object, component and field, and a bad file builds nothing), scenes that
 // wake only once whole, configuration assets, GUID references, Resources and the content check.
+#include "platform/data/Debug.h"
 #include "platform/engine/TestCatalogue.h"
 #include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/content/ContentLoader.h"
@@ -8,7 +9,6 @@
 #include "platform/engine/content/ContentWriter.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/content/Resources.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"

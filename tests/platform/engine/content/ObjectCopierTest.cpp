@@ -1,8 +1,8 @@
 // Engine::Instantiate: what a copy keeps, how its references are remapped, where it is
 // placed, and that it wakes only once complete.
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ObjectCopier.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"

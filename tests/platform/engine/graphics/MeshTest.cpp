@@ -1,6 +1,6 @@
 // Meshes: the mesh file format both ways, edits that keep a mesh consistent, and blend
 // shapes mixed by a SkinnedMeshRenderer.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/graphics/MeshFilter.h"
 #include "platform/engine/graphics/MeshRenderer.h"

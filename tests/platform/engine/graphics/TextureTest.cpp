@@ -1,6 +1,6 @@
 // Readable textures (PNG in and out with the row flip, the dirty rectangle a renderer
 // uploads), and sprites cut from them.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/ImageFile.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/SpriteRenderer.h"

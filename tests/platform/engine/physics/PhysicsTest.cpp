@@ -1,7 +1,7 @@
 // Ray queries against box, sphere and mesh colliders placed by their objects' transforms,
 // and the game's drawing path: camera ray through a projected point onto a picture on "Draw".
+#include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Debug.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"

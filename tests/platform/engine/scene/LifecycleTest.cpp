@@ -1,12 +1,12 @@
 // The component lifecycle and the order of one frame, checked against the order written
 // at the top of Component.h and Runtime.h through one log of calls.
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/object/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // When routines resume, and that stopping them, disabling, deactivating or destroying
 // their owner does what Routine.h and Component.h say, down to the coroutine's locals.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Routine.h"

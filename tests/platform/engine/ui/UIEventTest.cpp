@@ -1,7 +1,7 @@
 // Methods named by content: the registry calls each parameter kind, finds base methods and
 // refuses wrong owners or arguments; authored calls pass their argument or the event's value,
 // and a broken call is logged without stopping the others.
-#include "platform/engine/data/Debug.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"

@@ -3,14 +3,14 @@
 // registered field names are exercised), objects found by path, and a pointer that plays
 // one batch of events per frame.
 
+#include "platform/data/Trace.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/data/Trace.h"
-#include "platform/engine/math/Rect.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/math/Rect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "meta/core/model/user/UserModel.h"
 
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/rx/frame/FrameTimers.h"
+#include "platform/rx_frame/FrameTimers.h"
 
 namespace Zarvo::Meta::Core::Model::User {
 

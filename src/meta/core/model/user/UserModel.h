@@ -3,7 +3,7 @@
 // timed bonus. Stored as in User.h; FailsCount is written only. Main thread only.
 
 #include "meta/core/model/item/IItem.h"
-#include "platform/engine/math/DateTime.h"
+#include "platform/math/DateTime.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subscription.h"
 

@@ -2,8 +2,8 @@
 // The signal that announces a credit of coins which should fly into the coin counter: fired
 // on the signal bus just before the user's coin count changes.
 
-#include "platform/engine/object/Object.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/object/Object.h"
 
 #include <functional>
 #include <utility>

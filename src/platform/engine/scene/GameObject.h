@@ -79,6 +79,7 @@ private:
     friend class Lifecycle;
     friend class Scene;
     friend class Runtime;
+    friend class Scenes;
     friend class Transform;
     friend class ContentLoader;
     friend class ObjectCopier;

@@ -195,6 +195,14 @@ void Runtime::DestroyDue() {
     }
 }
 
+void Runtime::DestroyNow(const std::vector<GameObject*>& roots) {
+    for (GameObject* root : roots) {
+        Lifecycle::MarkDestroying(*root);
+        m_destroyObjects.push_back(root);
+    }
+    FlushDestroyed();
+}
+
 void Runtime::FlushDestroyed() {
     // Callbacks may destroy more; keep going until nothing new was asked for.
     std::vector<GameObject*> objects;

@@ -202,6 +202,9 @@ private:
     std::chrono::steady_clock::time_point m_startClock;
     std::chrono::steady_clock::time_point m_lastClock;
     bool m_destroyedSinceCompaction = false;
+#if SANDART_DEV_TOOLS
+    int m_walks = 0;  // lifecycle walks under way (Lifecycle::Walk): nothing is freed during one
+#endif
 };
 
 }  // namespace Engine

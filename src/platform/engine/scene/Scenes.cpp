@@ -129,6 +129,7 @@ void Scenes::ApplyQueued() {
 }
 
 void Scenes::NotifyEnd() {
+    Lifecycle::Walk walk(m_runtime);
     for (auto& scene : m_scenes) {
         for (GameObject* root : scene->GetRootGameObjects()) {
             Lifecycle::MarkDestroying(*root);
@@ -138,6 +139,7 @@ void Scenes::NotifyEnd() {
 }
 
 void Scenes::UnloadSceneNow(Scene& scene) {
+    if (Lifecycle::RefusesFree(m_runtime, "Unloading a scene now", scene.Name())) return;
     m_runtime.DestroyNow(scene.GetRootGameObjects());
     scene.m_loaded = false;
     if (m_activeScene == &scene) {
@@ -156,6 +158,11 @@ void Scenes::UnloadSceneNow(Scene& scene) {
 bool Scenes::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error, BeforeWake beforeWake) {
     if (!m_sceneSource) {
         error = "Scene '" + name + "' can't be loaded: no content loader is set";
+        return false;
+    }
+    // Single mode unloads the other scenes, which frees their objects.
+    if (mode == LoadSceneMode::Single && Lifecycle::RefusesFree(m_runtime, "Loading a scene now in Single mode", name)) {
+        error = "Scene '" + name + "' can't be loaded in Single mode during a walk of the lifecycle lists";
         return false;
     }
     // Load into a scene that is not yet live, so nothing wakes until the whole file is in.

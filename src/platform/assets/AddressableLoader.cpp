@@ -1,94 +1,36 @@
 #include "platform/assets/AddressableLoader.h"
 
-#include "platform/assets/BackgroundReader.h"
+#include "platform/assets/AssetRequests.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/EntryReader.h"
+#include "platform/assets/Instances.h"
+#include "platform/assets/LoadOperation.h"
 #include "platform/assets/ScenePreparer.h"
+#include "platform/assets/SceneRequests.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Transform.h"
-#include "platform/reflect/TypeRegistry.h"
+#include "platform/json/ValueReader.h"
 
-#include <algorithm>
-#include <map>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 
 namespace Assets {
 
-namespace {
+using Detail::LoadOperation;
 
-// The registered name of a type, else its C++ name without the namespace.
-std::string TypeName(const std::type_info& type) {
-    if (const Reflect::TypeInfo* info = Reflect::Registry::Get().Find(std::type_index(type))) return info->name;
-    std::string name = Reflect::CppName(type);
-    if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
-    return name;
-}
-
-}  // namespace
-
-class AddressableLoader::State final : public ScenePreparer::Resolver, public std::enable_shared_from_this<State> {
+// What the loader's handles hold (weakly) and its frame step runs on: the tie to the runtime
+// (the frame step, the scene source, objects kept across loads), the operations in flight and
+// their completion in request order. Each kind of request is done by its own part.
+class AddressableLoader::State final : public Detail::OperationOwner, public std::enable_shared_from_this<State> {
 public:
-    enum class Kind { Asset, Assets, Locations, Instance, Scene };
-
-    class Op final : public Detail::Operation {
-    public:
-        struct Slot {
-            std::string guid;
-            bool held = false;  // one hold on the asset, given back on release
-        };
-
-        void Release() override {
-            if (auto state = loader.lock()) {
-                state->ReleaseOperation(*this);
-            } else {
-                Forget();
-            }
-        }
-        Engine::Scene* LoadedScene() const override {
-            auto state = loader.lock();
-            return state ? state->SceneIfLoaded(scene) : nullptr;
-        }
-        void Forget() {
-            released = true;
-            results.clear();
-            locations.clear();
-            callbacks.clear();
-            perAsset = {};
-            for (auto& slot : slots) slot.held = false;
-        }
-
-        std::weak_ptr<State> loader;
-        Kind kind = Kind::Asset;
-        std::string what;  // the request, for messages
-        long long requestFrame = 0;
-        std::vector<Slot> slots;
-        std::size_t waiting = 0;            // slots (or the scene file) not arrived yet
-        std::vector<std::string> failures;  // reported at completion
-        Detail::TypeCheck check;
-        std::function<void(Engine::Object&)> perAsset;
-        // Instances
-        Engine::Handle<Engine::Transform> parent;
-        bool hadParent = false;
-        bool worldSpace = false;
-        // Scenes
-        const CatalogEntry* sceneEntry = nullptr;
-        Engine::LoadSceneMode mode = Engine::LoadSceneMode::Single;
-        Engine::Scene* scene = nullptr;
-    };
+    using Kind = LoadOperation::Kind;
+    enum class CloseReason { LoaderDestroyed, RuntimeEnded };
 
     State(std::filesystem::path assetsDir, Catalog catalog)
-        : m_assetsDir(std::move(assetsDir)), m_catalog(std::move(catalog)) {
-        for (int t = 0; t <= static_cast<int>(AssetType::AnimatorController); ++t) {
-            auto type = static_cast<AssetType>(t);
-            if (auto decoder = FindDecoder(type)) m_decoders[type] = std::move(decoder);
-        }
-    }
-
+        : m_assetsDir(std::move(assetsDir)), m_catalog(std::move(catalog)) {}
     ~State() override { Close(CloseReason::LoaderDestroyed); }
 
     // Hooks into the current runtime; separate from the constructor since it needs weak_from_this.
@@ -97,6 +39,7 @@ public:
             Engine::Debug::LogError("Assets: an AddressableLoader needs a current Engine::Runtime; every load will fail");
             m_closed = true;
             m_closedWhy = "no runtime was running when the asset loader was made";
+            m_store.Close(m_closedWhy);
             return;
         }
         m_runtime = &Engine::Runtime::Current();
@@ -126,46 +69,92 @@ public:
         });
     }
 
-    enum class CloseReason { LoaderDestroyed, RuntimeEnded };
-
     void Close(CloseReason reason) {
         if (m_closed) return;
         m_closed = true;
         m_closedWhy = reason == CloseReason::LoaderDestroyed ? "the asset loader was destroyed first"
                                                              : "the runtime ended first";
-        m_reader.Stop();
+        m_reads.Close();
         // Nothing is called back during teardown: waiters read Failed and their callbacks are dropped.
         auto running = std::move(m_running);
         m_running.clear();
         for (auto& op : running) {
             if (op->released || op->status != AsyncOperationStatus::None) continue;
-            op->callbacks.clear();
-            op->perAsset = {};
-            op->results.clear();
-            for (auto& slot : op->slots) slot.held = false;
+            op->Drop();
             op->status = AsyncOperationStatus::Failed;
             op->error = op->what + " did not finish loading: " + m_closedWhy;
         }
-        m_continuations.clear();
-        m_arrived.clear();
         if (reason == CloseReason::LoaderDestroyed && m_runtime != nullptr) {
             m_runtime->SetSceneSource(Engine::ContentLoader::SceneSourceFor(m_assetsDir));
         }
         m_hook.Reset();
         m_runtime = nullptr;
-        m_instances.clear();
+        m_instances.Clear();
         m_scenes.Clear();
-        m_looseHolds.clear();
-        auto records = std::move(m_records);
-        m_records.clear();
-        records.clear();  // frees every asset
+        m_store.Close(m_closedWhy);
     }
 
-    // --- Requests -------------------------------------------------------------------------
+    // --- Requests: a new operation each, handed to its part while the loader is open ------------
 
-    std::shared_ptr<Op> NewOp(Kind kind, std::string what) {
-        auto op = std::make_shared<Op>();
-        op->loader = weak_from_this();
+    std::shared_ptr<LoadOperation> StartLoad(Kind kind, std::string_view key, const Detail::TypeCheck& check) {
+        auto op = NewOp(kind, Json::Quoted(key));
+        if (op->status == AsyncOperationStatus::None) m_assets.Load(op, key, check);
+        return op;
+    }
+
+    std::shared_ptr<LoadOperation> StartLabelLoad(std::string_view label, const Detail::TypeCheck& check,
+                                                  std::function<void(Engine::Object&)> perAsset) {
+        auto op = NewOp(Kind::Assets, "label " + Json::Quoted(label));
+        if (op->status == AsyncOperationStatus::None) m_assets.LoadLabel(op, label, check, std::move(perAsset));
+        return op;
+    }
+
+    std::shared_ptr<LoadOperation> StartLocations(std::string_view label) {
+        auto op = NewOp(Kind::Locations, "locations of label " + Json::Quoted(label));
+        if (op->status == AsyncOperationStatus::None) m_assets.ListLocations(*op, label);
+        return op;
+    }
+
+    std::shared_ptr<LoadOperation> StartInstantiate(std::string_view key, Engine::Transform* parent, bool worldSpace) {
+        auto op = StartLoad(Kind::Instance, key, Detail::CheckFor<Engine::Prefab>());
+        op->parent = parent;
+        op->hadParent = parent != nullptr;
+        op->worldSpace = worldSpace;
+        return op;
+    }
+
+    std::shared_ptr<LoadOperation> StartScene(std::string_view key, Engine::LoadSceneMode mode) {
+        auto op = NewOp(Kind::Scene, "scene " + Json::Quoted(key));
+        if (op->status == AsyncOperationStatus::None) m_sceneLoads.Load(op, key, mode, *m_runtime);
+        return op;
+    }
+
+    bool ReleaseInstance(Engine::GameObject* instance) { return m_instances.Release(instance, m_runtime); }
+
+    // --- Detail::OperationOwner ------------------------------------------------------------------
+
+    void ReleaseOperation(LoadOperation& op) override {
+        if (op.released) return;
+        if (op.status == AsyncOperationStatus::None) {
+            m_store.StopWaiting(op);
+            std::erase_if(m_running, [&](const std::shared_ptr<LoadOperation>& o) { return o.get() == &op; });
+        }
+        if (op.kind == Kind::Instance && op.status == AsyncOperationStatus::Succeeded && !op.results.empty()) {
+            if (auto* instance = dynamic_cast<Engine::GameObject*>(op.results.front().Get())) ReleaseInstance(instance);
+        }
+        const std::vector<std::string> held = op.TakeHolds();
+        op.Forget();
+        for (const auto& guid : held) m_store.ReleaseHold(guid);
+    }
+
+    Engine::Scene* LoadedScene(const LoadOperation& op) const override {
+        return SceneRequests::LoadedScene(op, m_runtime);
+    }
+
+private:
+    std::shared_ptr<LoadOperation> NewOp(Kind kind, std::string what) {
+        auto op = std::make_shared<LoadOperation>();
+        op->owner = weak_from_this();
         op->kind = kind;
         op->what = std::move(what);
         if (m_closed) {
@@ -179,398 +168,16 @@ public:
         return op;
     }
 
-    const CatalogEntry* FindKey(std::string_view key, std::string& error) const {
-        if (IsGuid(key)) {
-            if (const CatalogEntry* entry = m_catalog.FindGuid(key)) return entry;
-        }
-        std::vector<const CatalogEntry*> found = m_catalog.FindAddress(key);
-        if (found.empty()) {
-            error = (IsGuid(key) ? "No asset with GUID " + std::string(key)
-                                 : "No asset with address \"" + std::string(key) + "\"") +
-                    " in " + m_catalog.FileName();
-            return nullptr;
-        }
-        if (found.size() > 1) {
-            Engine::Debug::LogWarning("Address \"{}\" is shared by {} assets in {}; loading the first ({})", key,
-                                      found.size(), m_catalog.FileName(), found.front()->guid);
-        }
-        return found.front();
-    }
-
-    // The entry `key` names, which `op` then describes; null with the failure recorded on `op`.
-    const CatalogEntry* Locate(Op& op, std::string_view key) {
-        std::string error;
-        const CatalogEntry* entry = FindKey(key, error);
-        if (entry == nullptr) {
-            op.failures.push_back(error);
-            return nullptr;
-        }
-        op.what = Describe(*entry);
-        return entry;
-    }
-
-    std::shared_ptr<Op> StartLoad(Kind kind, std::string_view key, const Detail::TypeCheck& check) {
-        auto op = NewOp(kind, "\"" + std::string(key) + "\"");
-        if (op->status != AsyncOperationStatus::None) return op;
-        op->check = check;
-        const CatalogEntry* entry = Locate(*op, key);
-        if (entry == nullptr) return op;
-        if (entry->type == AssetType::Scene) {
-            op->failures.push_back(Describe(*entry) + " is a scene; load it with LoadSceneAsync");
-            return op;
-        }
-        AddSlot(op, *entry);
-        return op;
-    }
-
-    std::shared_ptr<Op> StartLabelLoad(std::string_view label, const Detail::TypeCheck& check,
-                                       std::function<void(Engine::Object&)> perAsset) {
-        auto op = NewOp(Kind::Assets, "label \"" + std::string(label) + "\"");
-        if (op->status != AsyncOperationStatus::None) return op;
-        op->check = check;
-        op->perAsset = std::move(perAsset);
-        std::vector<const CatalogEntry*> entries = m_catalog.WithLabel(label);
-        if (entries.empty()) {
-            op->failures.push_back("No asset has label \"" + std::string(label) + "\" in " + m_catalog.FileName());
-        }
-        for (const CatalogEntry* entry : entries) {
-            if (entry->type == AssetType::Scene) {
-                op->failures.push_back(Describe(*entry) + " is a scene; load it with LoadSceneAsync");
-            } else {
-                AddSlot(op, *entry);
-            }
-        }
-        return op;
-    }
-
-    std::shared_ptr<Op> StartLocations(std::string_view label) {
-        auto op = NewOp(Kind::Locations, "locations of label \"" + std::string(label) + "\"");
-        if (op->status != AsyncOperationStatus::None) return op;
-        for (const CatalogEntry* entry : m_catalog.WithLabel(label)) {
-            op->locations.push_back({entry->guid, entry->address, entry->type, entry->path});
-        }
-        return op;
-    }
-
-    std::shared_ptr<Op> StartInstantiate(std::string_view key, Engine::Transform* parent, bool worldSpace) {
-        auto op = StartLoad(Kind::Instance, key, Detail::CheckFor<Engine::Prefab>());
-        op->parent = parent;
-        op->hadParent = parent != nullptr;
-        op->worldSpace = worldSpace;
-        return op;
-    }
-
-    std::shared_ptr<Op> StartScene(std::string_view key, Engine::LoadSceneMode mode) {
-        auto op = NewOp(Kind::Scene, "scene \"" + std::string(key) + "\"");
-        if (op->status != AsyncOperationStatus::None) return op;
-        const CatalogEntry* entry = Locate(*op, key);
-        if (entry == nullptr) return op;
-        if (entry->type != AssetType::Scene) {
-            op->failures.push_back(Describe(*entry) + " is a " + std::string(AssetTypeName(entry->type)) + ", not a scene");
-            return op;
-        }
-        op->sceneEntry = entry;
-        op->mode = mode;
-        op->waiting = 1;
-        std::weak_ptr<Op> weak = op;
-        Read(*entry, DecodeJsonText, [this, weak](std::uint64_t, DecodeResult& result) {
-            // A released request loads no scene.
-            if (auto o = weak.lock(); o && !o->released) SceneArrived(*o, result);
-        });
-        return op;
-    }
-
-    // --- Holding assets ---------------------------------------------------------------------
-
-    struct Waiter {
-        std::shared_ptr<Op> op;
-        std::size_t slot;
-    };
-    struct Record {
-        const CatalogEntry* entry = nullptr;
-        bool loaded = false;
-        std::uint64_t ticket = 0;  // the read that will fill it, while loading
-        std::shared_ptr<const AssetDecoder> decoder;  // the one that read it, so it also builds it
-        int holds = 0;
-        std::unique_ptr<Engine::Object> object;
-        std::vector<std::string> dependencies;  // one hold each
-        std::vector<Waiter> waiters;
-    };
-
-    void AddSlot(const std::shared_ptr<Op>& op, const CatalogEntry& entry) {
-        std::shared_ptr<const AssetDecoder> decoder = DecoderFor(entry.type);
-        if (!decoder) {
-            op->failures.push_back(NoDecoder(entry));
-            return;
-        }
-        const std::size_t index = op->slots.size();
-        op->slots.push_back({entry.guid, true});
-        op->results.emplace_back();
-        Record& record = m_records[entry.guid];
-        ++record.holds;
-        if (record.loaded) {
-            op->results[index] = record.object.get();
-            return;
-        }
-        record.waiters.push_back({op, index});
-        ++op->waiting;
-        if (record.entry != nullptr) return;  // already being read
-        record.entry = &entry;
-        record.decoder = decoder;
-        const std::string guid = entry.guid;
-        record.ticket = Read(
-            entry, [decoder](std::string bytes, const std::string& name) { return decoder->Decode(std::move(bytes), name); },
-            [this, guid](std::uint64_t ticket, DecodeResult& result) { AssetArrived(guid, ticket, result); });
-    }
-
-    void ReleaseHold(const std::string& guid) override {
-        auto it = m_records.find(guid);
-        if (it == m_records.end()) return;
-        Record& record = it->second;
-        if (--record.holds > 0 || !record.loaded) return;  // a read with no holds is dropped on arrival
-        std::unique_ptr<Engine::Object> object = std::move(record.object);
-        std::vector<std::string> dependencies = std::move(record.dependencies);
-        m_records.erase(it);
-        object.reset();
-        for (const auto& d : dependencies) ReleaseHold(d);
-    }
-
-    void ReleaseOperation(Op& op) {
-        if (op.released) return;
-        const bool running = op.status == AsyncOperationStatus::None;
-        if (running) {
-            for (std::size_t i = 0; i < op.slots.size(); ++i) {
-                auto it = m_records.find(op.slots[i].guid);
-                if (it == m_records.end()) continue;
-                std::erase_if(it->second.waiters, [&](const Waiter& w) { return w.op.get() == &op; });
-            }
-            std::erase_if(m_running, [&](const std::shared_ptr<Op>& o) { return o.get() == &op; });
-        }
-        if (op.kind == Kind::Instance && op.status == AsyncOperationStatus::Succeeded && !op.results.empty()) {
-            if (auto* instance = dynamic_cast<Engine::GameObject*>(op.results.front().Get())) ReleaseInstance(instance);
-        }
-        std::vector<std::string> held;
-        for (const auto& slot : op.slots) {
-            if (slot.held) held.push_back(slot.guid);
-        }
-        op.Forget();
-        for (const auto& guid : held) ReleaseHold(guid);
-    }
-
-    bool ReleaseInstance(Engine::GameObject* instance) {
-        auto it = std::find_if(m_instances.begin(), m_instances.end(),
-                               [&](const Instance& i) { return instance != nullptr && i.object.Get() == instance; });
-        if (it == m_instances.end()) return false;
-        const std::string guid = it->guid;
-        m_instances.erase(it);
-        if (m_runtime != nullptr) m_runtime->Destroy(instance);
-        ReleaseHold(guid);
-        return true;
-    }
-
-    // --- Reading and building -------------------------------------------------------------------
-
-    std::shared_ptr<const AssetDecoder> DecoderFor(AssetType type) const {
-        auto it = m_decoders.find(type);
-        return it == m_decoders.end() ? nullptr : it->second;
-    }
-
-    std::string FileName(const CatalogEntry& entry) const {
-        return Engine::ContentLoader::DisplayName(m_assetsDir, m_assetsDir / entry.path);
-    }
-
-    std::string NoDecoder(const CatalogEntry& entry) const {
-        return Describe(entry) + " can't be loaded from " + FileName(entry) + ": no decoder for type \"" +
-               std::string(AssetTypeName(entry.type)) + "\" in this build";
-    }
-
-    std::string LoadError(const CatalogEntry& entry, const std::string& why) const {
-        return Describe(entry) + " can't be loaded from " + FileName(entry) + ":\n" + why;
-    }
-
-    using Continuation = std::function<void(std::uint64_t ticket, DecodeResult&)>;
-
-    std::uint64_t Read(const CatalogEntry& entry, BackgroundReader::Decode decode, Continuation continuation) {
-        const std::uint64_t ticket = ++m_lastTicket;
-        m_continuations.emplace(ticket, std::move(continuation));
-        m_reader.Push(
-            {ticket, m_runtime->GetTime().frameCount, m_assetsDir / entry.path, FileName(entry), std::move(decode)});
-        return ticket;
-    }
-
-    // Builds on the main thread; references the file makes are held by the result.
-    Engine::Loaded<Engine::Object> Build(const CatalogEntry& entry, const AssetDecoder& decoder, DecodeResult& decoded,
-                                         std::vector<std::string>& dependencies) {
-        Engine::Loaded<Engine::Object> built;
-        if (!decoded.error.empty()) {
-            built.errors.push_back(decoded.error);
-            return built;
-        }
-        m_building.push_back(&entry);
-        PushCollector(dependencies);
-        built = decoder.Build(decoded.data, FileName(entry), *this);
-        PopCollector();
-        m_building.pop_back();
-        if (!built.ok || !built.value) {
-            built.ok = false;
-            for (const auto& d : dependencies) ReleaseHold(d);
-            dependencies.clear();
-        }
-        return built;
-    }
-
-    void Deliver(Record& record) {
-        std::vector<Waiter> waiters = std::move(record.waiters);
-        record.waiters.clear();
-        for (auto& w : waiters) {
-            w.op->results[w.slot] = record.object.get();
-            --w.op->waiting;
-        }
-    }
-
-    void AssetArrived(const std::string& guid, std::uint64_t ticket, DecodeResult& decoded) {
-        auto it = m_records.find(guid);
-        // Loaded meanwhile (synchronously), or let go and asked for again with a newer read.
-        if (it == m_records.end() || it->second.loaded || it->second.ticket != ticket) return;
-        if (it->second.holds == 0) {
-            m_records.erase(it);
-            return;
-        }
-        const CatalogEntry& entry = *it->second.entry;
-        const std::shared_ptr<const AssetDecoder> decoder = it->second.decoder;
-        std::vector<std::string> dependencies;
-        Engine::Loaded<Engine::Object> built = Build(entry, *decoder, decoded, dependencies);
-        Record& record = m_records.at(guid);  // building may have added records
-        if (built.ok) {
-            record.loaded = true;
-            record.ticket = 0;
-            record.object = std::move(built.value);
-            record.dependencies = std::move(dependencies);
-            Deliver(record);
-            return;
-        }
-        const std::string error = LoadError(entry, built.Joined());
-        std::vector<Waiter> waiters = std::move(record.waiters);
-        m_records.erase(guid);
-        for (auto& w : waiters) {
-            w.op->slots[w.slot].held = false;
-            w.op->failures.push_back(error);
-            --w.op->waiting;
-        }
-    }
-
-    // The synchronous path: content being built refers to this asset.
-    Record* LoadNow(const CatalogEntry& entry, std::string& error) {
-        auto it = m_records.find(entry.guid);
-        if (it != m_records.end() && it->second.loaded) {
-            ++it->second.holds;
-            return &it->second;
-        }
-        std::shared_ptr<const AssetDecoder> decoder = DecoderFor(entry.type);
-        if (!decoder) {
-            error = NoDecoder(entry);
-            return nullptr;
-        }
-        DecodeResult decoded = BackgroundReader::ReadAndDecode(
-            m_assetsDir / entry.path, FileName(entry),
-            [decoder](std::string bytes, const std::string& name) { return decoder->Decode(std::move(bytes), name); });
-        std::vector<std::string> dependencies;
-        Engine::Loaded<Engine::Object> built = Build(entry, *decoder, decoded, dependencies);
-        if (!built.ok) {
-            error = built.Joined();
-            return nullptr;
-        }
-        Record& record = m_records[entry.guid];
-        record.entry = &entry;
-        record.decoder = decoder;
-        record.loaded = true;
-        record.ticket = 0;  // a read still under way is dropped on arrival
-        record.object = std::move(built.value);
-        record.dependencies = std::move(dependencies);
-        ++record.holds;
-        Deliver(record);
-        return &record;
-    }
-
-    Engine::Object* Resolve(std::string_view guid, std::string& error) override {
-        if (m_closed) {
-            error = "the asset loader is closed: " + m_closedWhy;
-            return nullptr;
-        }
-        const CatalogEntry* entry = m_catalog.FindReferable(guid, m_building, error);
-        if (entry == nullptr) return nullptr;
-        Record* record = LoadNow(*entry, error);
-        if (record == nullptr) return nullptr;
-        (m_collectors.empty() ? m_looseHolds : *m_collectors.back()).push_back(entry->guid);
-        return record->object.get();
-    }
-
-    std::string GuidOf(const Engine::Object& asset) const override {
-        for (const auto& [guid, record] : m_records) {
-            if (!record.loaded) continue;
-            if (record.object.get() == &asset) return guid;
-            if (auto* prefab = dynamic_cast<Engine::Prefab*>(record.object.get()); prefab && &prefab->Root() == &asset) {
-                return guid;
-            }
-        }
-        return {};
-    }
-
-    void PushCollector(std::vector<std::string>& holds) override { m_collectors.push_back(&holds); }
-    void PopCollector() override { m_collectors.pop_back(); }
-
-    // --- Scenes ---------------------------------------------------------------------------------
-
-    void SceneArrived(Op& op, DecodeResult& decoded) {
-        op.waiting = 0;
-        if (!decoded.error.empty()) {
-            op.failures.push_back(LoadError(*op.sceneEntry, decoded.error));
-            return;
-        }
-        std::string error;
-        op.scene = m_scenes.Load(*m_runtime, op.sceneEntry->address, std::move(std::any_cast<std::string&>(decoded.data)),
-                                 FileName(*op.sceneEntry), op.mode, error);
-        if (op.scene == nullptr) op.failures.push_back(LoadError(*op.sceneEntry, error));
-    }
-
-    Engine::Scene* SceneIfLoaded(Engine::Scene* scene) const {
-        if (scene == nullptr || m_runtime == nullptr) return nullptr;
-        for (Engine::Scene* s : m_runtime->LoadedScenes()) {
-            if (s == scene) return s;
-        }
-        return nullptr;
-    }
-
-    // --- The frame ------------------------------------------------------------------------------
-
-    struct Instance {
-        Engine::Handle<Engine::GameObject> object;
-        std::string guid;
-    };
-
+    // The frame step: arrived reads first, then what was let go of, then every operation asked
+    // for in an earlier frame that waits for nothing completes, in request order.
     void Drain() {
         auto self = shared_from_this();  // a callback may destroy the loader
         const long long frame = m_runtime->GetTime().frameCount;
-        // A repeatable run may not depend on how fast the disk is: what was asked for in an
-        // earlier frame has always arrived by now.
-        if (m_runtime->HasFixedFrameDelta()) m_reader.WaitIdle();
-        for (auto& done : m_reader.TakeDone()) m_arrived.push_back(std::move(done));
-        // Only what was asked for in an earlier frame: nothing completes in its request's frame.
-        std::vector<BackgroundReader::Done> due;
-        std::vector<BackgroundReader::Done> later;
-        for (auto& done : m_arrived) (done.requestFrame < frame ? due : later).push_back(std::move(done));
-        m_arrived = std::move(later);
-        for (auto& done : due) {
-            auto it = m_continuations.find(done.ticket);
-            if (it == m_continuations.end()) continue;
-            auto continuation = std::move(it->second);
-            m_continuations.erase(it);
-            continuation(done.ticket, done.result);
-            if (m_closed) return;
-        }
+        m_reads.RunDue(frame, m_runtime->HasFixedFrameDelta());
+        if (m_closed) return;
         ReleaseFreed();
 
-        std::vector<std::shared_ptr<Op>> ready;
+        std::vector<std::shared_ptr<LoadOperation>> ready;
         for (const auto& op : m_running) {
             if (op->waiting == 0 && op->requestFrame < frame) ready.push_back(op);
         }
@@ -584,40 +191,25 @@ public:
     // Instances and scenes that are gone give back what they held.
     void ReleaseFreed() {
         std::vector<std::string> freed;
-        std::erase_if(m_instances, [&](const Instance& i) {
-            if (i.object) return false;
-            freed.push_back(i.guid);
-            return true;
-        });
+        m_instances.TakeFreed(freed);
         m_scenes.TakeHoldsOfUnloaded(m_runtime->ScenesWithPersistent(), freed);
-        for (const auto& guid : freed) ReleaseHold(guid);
+        for (const auto& guid : freed) m_store.ReleaseHold(guid);
     }
 
-    void Fail(Op& op, std::string error) {
-        std::vector<std::string> held;
-        for (auto& slot : op.slots) {
-            if (slot.held) held.push_back(slot.guid);
-            slot.held = false;
-        }
+    void Fail(LoadOperation& op, std::string error) {
+        const std::vector<std::string> held = op.TakeHolds();
         op.results.clear();
         op.status = AsyncOperationStatus::Failed;
         op.error = std::move(error);
-        for (const auto& guid : held) ReleaseHold(guid);
+        for (const auto& guid : held) m_store.ReleaseHold(guid);
     }
 
-    void Finish(Op& op) {
-        std::erase_if(m_running, [&](const std::shared_ptr<Op>& o) { return o.get() == &op; });
+    void Finish(LoadOperation& op) {
+        std::erase_if(m_running, [&](const std::shared_ptr<LoadOperation>& o) { return o.get() == &op; });
         std::string failure;
         for (const auto& f : op.failures) failure += (failure.empty() ? "" : "\n") + f;
-        for (std::size_t i = 0; failure.empty() && i < op.results.size(); ++i) {
-            Engine::Object* object = op.results[i].Get();
-            if (object != nullptr && !op.check.accepts(object)) {
-                const CatalogEntry& entry = *m_catalog.FindGuid(op.slots[i].guid);
-                failure = Describe(entry) + " in " + FileName(entry) + " is a " + TypeName(typeid(*object)) +
-                          ", not a " + TypeName(*op.check.type);
-            }
-        }
-        if (failure.empty() && op.kind == Kind::Instance) failure = Place(op);
+        if (failure.empty()) failure = m_assets.CheckTypes(op);
+        if (failure.empty() && op.kind == Kind::Instance) failure = m_instances.Place(op);
         if (failure.empty()) {
             op.status = AsyncOperationStatus::Succeeded;
         } else {
@@ -641,39 +233,24 @@ public:
         }
     }
 
-    // Makes the instance; the template's hold passes from the operation to the instance.
-    std::string Place(Op& op) {
-        auto* prefab = dynamic_cast<Engine::Prefab*>(op.results.front().Get());
-        if (op.hadParent && !op.parent) return op.what + " was not instantiated: its parent was destroyed first";
-        Engine::GameObject* instance = Engine::Instantiate(prefab->Root(), op.parent.Get(), op.worldSpace);
-        if (instance == nullptr) return op.what + " was not instantiated (see the log)";
-        m_instances.push_back({instance, op.slots.front().guid});
-        op.slots.front().held = false;
-        op.results.front() = instance;
-        return {};
-    }
-
+public:
+    // The parts, each made after those it refers to; the facade reads the first five.
     std::filesystem::path m_assetsDir;
     Catalog m_catalog;
-    ScenePreparer m_scenes{m_assetsDir, m_catalog, *this};
-    std::map<AssetType, std::shared_ptr<const AssetDecoder>> m_decoders;
+    EntryReader m_reads{m_assetsDir};
+    AssetStore m_store{m_catalog, m_reads};
+    ScenePreparer m_scenes{m_assetsDir, m_catalog, m_store};
+
+private:
+    AssetRequests m_assets{m_catalog, m_reads, m_store};
+    Instances m_instances{m_store};
+    SceneRequests m_sceneLoads{m_catalog, m_reads, m_scenes};
     Engine::Runtime* m_runtime = nullptr;
     Engine::FrameHook m_hook;
     Rx::Subscription m_kept;
     bool m_closed = false;
     std::string m_closedWhy;
-
-    std::unordered_map<std::string, Record> m_records;  // by GUID
-    std::vector<std::shared_ptr<Op>> m_running;         // request order
-    std::unordered_map<std::uint64_t, Continuation> m_continuations;  // by ticket
-    std::vector<BackgroundReader::Done> m_arrived;  // read, waiting for a frame after their request
-    std::uint64_t m_lastTicket = 0;
-    std::vector<Instance> m_instances;
-    std::vector<std::string> m_looseHolds;  // references resolved outside any build: held until the end
-    std::vector<const CatalogEntry*> m_building;  // assets being built, outermost first
-    std::vector<std::vector<std::string>*> m_collectors;  // where resolved references are held
-
-    BackgroundReader m_reader;  // its jobs refer to nothing here, so it may end in any order
+    std::vector<std::shared_ptr<LoadOperation>> m_running;  // request order
 };
 
 AddressableLoader::AddressableLoader(std::filesystem::path assetsDir, Catalog catalog)
@@ -690,11 +267,7 @@ const Catalog& AddressableLoader::GetCatalog() const { return m_state->m_catalog
 const std::filesystem::path& AddressableLoader::AssetsDir() const { return m_state->m_assetsDir; }
 
 void AddressableLoader::SetDecoder(AssetType type, std::shared_ptr<const AssetDecoder> decoder) {
-    if (decoder) {
-        m_state->m_decoders[type] = std::move(decoder);
-    } else {
-        m_state->m_decoders.erase(type);
-    }
+    m_state->m_store.SetDecoder(type, std::move(decoder));
 }
 
 AsyncOperationHandle<std::vector<ResourceLocation>> AddressableLoader::LoadResourceLocationsAsync(std::string_view label) {
@@ -722,16 +295,13 @@ AsyncOperationHandle<Engine::Scene> AddressableLoader::LoadSceneAsync(std::strin
 }
 
 Engine::Object* AddressableLoader::Resolve(std::string_view guid, std::string& error) {
-    return m_state->Resolve(guid, error);
+    return m_state->m_store.Resolve(guid, error);
 }
 
-std::string AddressableLoader::GuidOf(const Engine::Object& asset) const { return m_state->GuidOf(asset); }
+std::string AddressableLoader::GuidOf(const Engine::Object& asset) const { return m_state->m_store.GuidOf(asset); }
 
-bool AddressableLoader::IsLoaded(std::string_view guid) const {
-    auto it = m_state->m_records.find(std::string(guid));
-    return it != m_state->m_records.end() && it->second.loaded;
-}
+bool AddressableLoader::IsLoaded(std::string_view guid) const { return m_state->m_store.IsLoaded(guid); }
 
-std::size_t AddressableLoader::PendingReads() const { return m_state->m_reader.Pending(); }
+std::size_t AddressableLoader::PendingReads() const { return m_state->m_reads.Pending(); }
 
 }  // namespace Assets

@@ -8,7 +8,7 @@ namespace DI {
 
 SceneLoader::SceneLoader(Engine::Runtime& runtime, Container& parent)
     : m_runtime(runtime), m_parent(parent), m_alive(std::make_shared<bool>(true)) {
-    m_runtime.sceneLoading.push_back([alive = std::weak_ptr<bool>(m_alive), this](Engine::Scene& scene) {
+    m_runtime.GetScenes().sceneLoading.push_back([alive = std::weak_ptr<bool>(m_alive), this](Engine::Scene& scene) {
         if (!alive.expired()) Prepare(scene, {});
     });
 }

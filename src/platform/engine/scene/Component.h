@@ -19,6 +19,11 @@
 //
 // Once Destroy is called the component gets no more updates and its routines do not
 // resume; handles to it read as empty after the end of that frame.
+//
+// The callbacks run while the lifecycle walks its lists, so from inside them Destroy marks
+// and queues and nothing is freed before the walk ends. Development builds refuse, with a
+// logged error, what would edit a walked list in place: a load in Single mode or an unload at
+// once, and moving the children of an object being woken or destroyed (Lifecycle.h).
 
 #include "platform/engine/scene/Routine.h"
 #include "platform/object/Object.h"

@@ -157,6 +157,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         Debug::LogError("Cannot move {} under the template {}; copy it with Instantiate instead", Path(), parent->Path());
         return;
     }
+    if (Lifecycle::RefusesMove(*this, parent, "SetParent")) return;
     Vector3 worldPos = m_transform->Position();
     Quaternion worldRot = m_transform->Rotation();
     Vector3 worldScale = m_transform->LossyScale();

@@ -2,7 +2,7 @@
 // A scene object: a name, an own active flag, a layer, a transform (always its first
 // component), further components, and children it owns. Roots are owned by their scene;
 // an object with no scene is a dormant template (a prefab asset) that is never called.
-// Main thread only. Structural changes during a hierarchy walk are rejected in debug builds.
+// Main thread only. Development builds refuse moving children the lifecycle is walking (Lifecycle.h).
 
 #include "platform/engine/scene/Component.h"
 #include "platform/object/Object.h"
@@ -79,6 +79,7 @@ private:
     friend class Lifecycle;
     friend class Scene;
     friend class Runtime;
+    friend class Scenes;
     friend class Transform;
     friend class ContentLoader;
     friend class ObjectCopier;
@@ -107,6 +108,9 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroying = false;
+#if SANDART_DEV_TOOLS
+    int m_childWalks = 0;  // lifecycle walks of m_children under way (Lifecycle::Walk)
+#endif
 };
 
 template <class T>

@@ -23,19 +23,52 @@ std::vector<GameObject*> ChildrenOf(const GameObject& go) {
 
 }  // namespace
 
+#if SANDART_DEV_TOOLS
+Lifecycle::Walk::Walk(Runtime& runtime) : m_count(runtime.m_walks) { ++m_count; }
+
+Lifecycle::Walk::Walk(GameObject& parent) : m_count(parent.m_childWalks) { ++m_count; }
+
+Lifecycle::Walk::~Walk() { --m_count; }
+
+bool Lifecycle::RefusesMove(const GameObject& object, const GameObject* to, std::string_view operation) {
+    const GameObject* from = object.m_parent;
+    const GameObject* walked = from != nullptr && from->m_childWalks > 0 ? from
+                               : to != nullptr && to->m_childWalks > 0   ? to
+                                                                         : nullptr;
+    if (walked == nullptr) return false;
+    Debug::LogError(
+        "{} refused for '{}': the children of '{}' are being walked (an Awake, OnEnable, OnDisable or OnDestroy "
+        "under it is running); call it from Start, Update or a routine instead",
+        operation, object.Path(), walked->Path());
+    return true;
+}
+
+bool Lifecycle::RefusesFree(const Runtime& runtime, std::string_view operation, std::string_view what) {
+    if (runtime.m_walks == 0 && !runtime.m_routines.Busy()) return false;
+    Debug::LogError(
+        "{} refused for '{}': nothing may be freed while the lifecycle walks its lists (a component callback or a "
+        "routine is running); queue it with Destroy, SceneManager::LoadScene or SceneManager::UnloadScene instead",
+        operation, what);
+    return true;
+}
+#endif
+
 void Lifecycle::Refresh(GameObject& root) {
+    Walk walk(Runtime::Current());
     // Index loop: Awake may add components. Each is judged on the object's state now, as
     // an earlier one's Awake or OnEnable may have deactivated or destroyed the object.
     for (std::size_t i = 0; i < root.m_components.size(); ++i) {
         bool live = root.IsLive() && root.ActiveInHierarchy() && !root.IsDestroying();
         RefreshComponent(*root.m_components[i], live);
     }
+    Walk children(root);
     for (GameObject* child : ChildrenOf(root)) {
         if (child->Parent() == &root) Refresh(*child);
     }
 }
 
 void Lifecycle::Refresh(Component& component) {
+    Walk walk(Runtime::Current());
     GameObject& go = component.GetGameObject();
     RefreshComponent(component, go.IsLive() && go.ActiveInHierarchy() && !go.IsDestroying());
 }
@@ -92,14 +125,18 @@ void Lifecycle::DisableTree(GameObject& go) {
             c.OnDisable();
         }
     }
+    Walk children(go);
     for (GameObject* child : ChildrenOf(go)) {
         if (child->Parent() == &go) DisableTree(*child);
     }
 }
 
 void Lifecycle::DestroyTree(GameObject& go) {
-    for (GameObject* child : ChildrenOf(go)) {
-        if (child->Parent() == &go) DestroyTree(*child);
+    {
+        Walk children(go);
+        for (GameObject* child : ChildrenOf(go)) {
+            if (child->Parent() == &go) DestroyTree(*child);
+        }
     }
     for (std::size_t i = 0; i < go.m_components.size(); ++i) {
         Component& c = *go.m_components[i];
@@ -122,6 +159,7 @@ void Lifecycle::MarkDestroying(GameObject& root) {
 // from the Destroy call to the freeing at the end of the frame. Runtime::Frame() calls them.
 
 void Runtime::StartPending() {
+    Lifecycle::Walk walk(*this);
     // Start() may enable further components; they start in this same step.
     while (!m_startQueue.empty()) {
         std::vector<Component*> queue;
@@ -137,6 +175,7 @@ void Runtime::StartPending() {
 }
 
 void Runtime::CallUpdaters(std::vector<Component*>& list, void (Component::*callback)()) {
+    Lifecycle::Walk walk(*this);
     // Components registered during the walk wait for the next frame (they have not started).
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -195,21 +234,35 @@ void Runtime::DestroyDue() {
     }
 }
 
+void Runtime::DestroyNow(const std::vector<GameObject*>& roots) {
+    for (GameObject* root : roots) {
+        Lifecycle::MarkDestroying(*root);
+        m_destroyObjects.push_back(root);
+    }
+    FlushDestroyed();
+}
+
 void Runtime::FlushDestroyed() {
+    if (m_destroyObjects.empty() && m_destroyComponents.empty()) return;
+    const std::string& first =
+        m_destroyObjects.empty() ? m_destroyComponents.front()->Name() : m_destroyObjects.front()->Name();
+    if (Lifecycle::RefusesFree(*this, "Freeing the destroyed objects", first)) return;  // they wait for the next flush
     // Callbacks may destroy more; keep going until nothing new was asked for.
     std::vector<GameObject*> objects;
     std::vector<Component*> components;
-    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
-        std::vector<GameObject*> newObjects;
-        std::vector<Component*> newComponents;
-        newObjects.swap(m_destroyObjects);
-        newComponents.swap(m_destroyComponents);
-        for (GameObject* go : newObjects) Lifecycle::NotifyDestroy(*go);
-        for (Component* c : newComponents) Lifecycle::NotifyDestroy(*c);
-        objects.insert(objects.end(), newObjects.begin(), newObjects.end());
-        components.insert(components.end(), newComponents.begin(), newComponents.end());
+    {
+        Lifecycle::Walk walk(*this);
+        while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+            std::vector<GameObject*> newObjects;
+            std::vector<Component*> newComponents;
+            newObjects.swap(m_destroyObjects);
+            newComponents.swap(m_destroyComponents);
+            for (GameObject* go : newObjects) Lifecycle::NotifyDestroy(*go);
+            for (Component* c : newComponents) Lifecycle::NotifyDestroy(*c);
+            objects.insert(objects.end(), newObjects.begin(), newObjects.end());
+            components.insert(components.end(), newComponents.begin(), newComponents.end());
+        }
     }
-    if (objects.empty() && components.empty()) return;
 
     auto dead = [](Component* c) { return c->m_destroying; };
     std::erase_if(m_fixedUpdaters, dead);

@@ -30,6 +30,8 @@ public:
     void ResumeEndOfFrame(long long frame);
 
     std::size_t Count() const;
+    // A routine runs, or a routine's frame is being freed: the list holds still meanwhile.
+    bool Busy() const { return m_depth > 0; }
 
 private:
     struct Entry {

@@ -1,18 +1,11 @@
 #include "platform/engine/scene/Runtime.h"
-#include "platform/engine/scene/Scene.h"
 
 #include "platform/data/Debug.h"
 #include "platform/data/PreferenceStore.h"
 #include "platform/data/Trace.h"
 #include "platform/engine/scene/Component.h"
-#include "platform/engine/scene/GameObject.h"
-#include "platform/engine/scene/Lifecycle.h"
-#include "platform/engine/scene/Transform.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 
 namespace Engine {
 namespace {
@@ -25,6 +18,11 @@ std::vector<Runtime*>& RuntimeStack() {
 std::vector<void (*)()>& RunResets() {
     static std::vector<void (*)()> resets;
     return resets;
+}
+
+RuntimeOptions WithDefaults(RuntimeOptions options) {
+    if (options.assetsDir.empty()) options.assetsDir = SANDART_ASSETS_DIR;
+    return options;
 }
 
 }  // namespace
@@ -43,20 +41,15 @@ void FrameHook::Reset() {
     m_id = 0;
 }
 
-Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)), m_random(m_options.seed) {
+Runtime::Runtime(RuntimeOptions options)
+    : m_options(WithDefaults(std::move(options))),
+      m_random(m_options.seed),
+      m_scenes(*this, m_options.assetsDir, m_options.buildScenes) {
     // Global values (shader globals) belong to a run, like everything else here.
     for (void (*reset)() : RunResets()) reset();
     m_device = m_options.device;
-    if (m_options.assetsDir.empty()) m_options.assetsDir = SANDART_ASSETS_DIR;
     m_device.assetsPath = m_options.assetsDir;
     m_device.dataPath = m_options.dataDir;
-    if (m_options.buildScenes.empty()) {
-        BuildList list = BuildList::Read(m_options.assetsDir);
-        if (!list.error.empty()) Debug::LogError("{}: {}", BuildList::File(m_options.assetsDir).string(), list.error);
-        m_buildScenes = std::move(list.names);
-    } else {
-        m_buildScenes = m_options.buildScenes;
-    }
     m_startClock = m_lastClock = std::chrono::steady_clock::now();
     RuntimeStack().push_back(this);
     Trace::SetClock([this](long long& frame, double& time) {
@@ -69,25 +62,16 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)), m_rand
         m_preferences = PreferenceStore::Open(m_options.dataDir, error);
         if (!m_preferences) Debug::LogError("Preferences are not saved this run: {}", error);
     }
-
-    // Until a scene is loaded, objects made in code go to an empty scene.
-    Scene& initial = CreateScene("Untitled", -1);
-    m_activeScene = &initial;
 }
 
 Runtime::~Runtime() {
     // Components hear of the end like any destruction, so they can let go of what they hold.
-    for (auto& scene : m_scenes) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            Lifecycle::MarkDestroying(*root);
-            Lifecycle::NotifyDestroy(*root);
-        }
-    }
+    m_scenes.NotifyEnd();
     // A hook's function may own FrameHooks that unregister as they die; let them find an empty list.
     std::vector<Hook> hooks;
     hooks.swap(m_hooks);
     hooks.clear();
-    m_scenes.clear();
+    m_scenes.FreeAll();
     if (m_preferences) m_preferences->Flush();
     m_preferences.reset();
     auto& stack = RuntimeStack();
@@ -101,30 +85,6 @@ Runtime::~Runtime() {
             time = previous->m_time.time;
         });
     }
-}
-
-std::filesystem::path BuildList::File(const std::filesystem::path& assetsDir) {
-    return assetsDir / "scenes" / "build.json";
-}
-
-BuildList BuildList::Read(const std::filesystem::path& assetsDir) {
-    BuildList list;
-    std::ifstream in(File(assetsDir));
-    if (!in) return list;
-    list.present = true;
-    const auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
-        list.error = "expected an object with a \"scenes\" list of names";
-        return list;
-    }
-    for (const auto& s : json["scenes"]) {
-        if (s.is_string()) {
-            list.names.push_back(s.get<std::string>());
-        } else {
-            list.notNames.push_back(s.dump());
-        }
-    }
-    return list;
 }
 
 Runtime& Runtime::Current() { return *RuntimeStack().back(); }
@@ -232,176 +192,9 @@ void Runtime::EndFrame() {
     RunHooks(FrameStep::EndOfFrame);
     DestroyDue();      // delayed destroys whose time has come join this frame's destruction
     FlushDestroyed();  // OnDisable, OnDestroy, then the objects are freed
-    ApplySceneLoads();
-}
-
-Scene& Runtime::CreateScene(const std::string& name, int buildIndex) {
-    m_scenes.push_back(std::make_unique<Scene>(name, buildIndex));
-    m_scenes.back()->m_loaded = true;
-    return *m_scenes.back();
-}
-
-Scene& Runtime::ActiveScene() { return *m_activeScene; }
-
-bool Runtime::SetActiveScene(Scene& scene) {
-    if (!scene.IsLoaded() || &scene == m_persistentScene) return false;
-    m_activeScene = &scene;
-    return true;
-}
-
-Scene* Runtime::FindScene(const std::string& name) {
-    for (auto& s : m_scenes) {
-        if (s->Name() == name && s->IsLoaded()) return s.get();
-    }
-    return nullptr;
-}
-
-std::vector<Scene*> Runtime::LoadedScenes() {
-    std::vector<Scene*> scenes;
-    for (auto& s : m_scenes) {
-        if (s->IsLoaded() && s.get() != m_persistentScene) scenes.push_back(s.get());
-    }
-    return scenes;
-}
-
-std::vector<Scene*> Runtime::ScenesWithPersistent() {
-    std::vector<Scene*> scenes = LoadedScenes();
-    if (m_persistentScene != nullptr) scenes.push_back(m_persistentScene);
-    return scenes;
-}
-
-int Runtime::BuildIndexOf(const std::string& name) const {
-    for (std::size_t i = 0; i < m_buildScenes.size(); ++i) {
-        if (m_buildScenes[i] == name) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool Runtime::LoadScene(const std::string& name, LoadSceneMode mode, BeforeWake beforeWake) {
-    if (BuildIndexOf(name) < 0) {
-        Debug::LogError("Scene '{}' couldn't be loaded because it is not in the build list", name);
-        return false;
-    }
-    m_pendingLoads.push_back({name, mode, false, std::move(beforeWake)});
-    return true;
-}
-
-bool Runtime::LoadScene(int buildIndex, LoadSceneMode mode) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_buildScenes.size())) {
-        Debug::LogError("Scene with build index {} couldn't be loaded: the build list has {} scenes", buildIndex,
-                        m_buildScenes.size());
-        return false;
-    }
-    return LoadScene(m_buildScenes[static_cast<std::size_t>(buildIndex)], mode);
-}
-
-bool Runtime::UnloadScene(const std::string& name) {
-    if (FindScene(name) == nullptr) {
-        Debug::LogError("Scene '{}' can't be unloaded: it is not loaded", name);
-        return false;
-    }
-    m_pendingLoads.push_back({name, LoadSceneMode::Additive, true, {}});
-    return true;
-}
-
-void Runtime::ApplySceneLoads() {
-    std::vector<PendingLoad> loads;
-    loads.swap(m_pendingLoads);
-    for (const auto& load : loads) {
-        std::string error;
-        if (load.unload) {
-            if (Scene* s = FindScene(load.name)) UnloadSceneNow(*s);
-        } else if (!LoadSceneNow(load.name, load.mode, error, load.beforeWake)) {
-            Debug::LogError("{}", error);
-            SceneFailedList::Raise(m_sceneLoadFailed, [&](const auto& callback) { callback(load.name, error); });
-        }
-    }
-}
-
-void Runtime::UnloadSceneNow(Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects()) {
-        Lifecycle::MarkDestroying(*root);
-        m_destroyObjects.push_back(root);
-    }
-    FlushDestroyed();
-    scene.m_loaded = false;
-    if (m_activeScene == &scene) {
-        m_activeScene = nullptr;
-        for (auto& s : m_scenes) {
-            if (s->IsLoaded() && s.get() != m_persistentScene) {
-                m_activeScene = s.get();
-                break;
-            }
-        }
-        if (m_activeScene == nullptr) m_activeScene = &CreateScene("Untitled", -1);
-    }
-    std::erase_if(m_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
-}
-
-bool Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error, BeforeWake beforeWake) {
-    if (!m_sceneSource) {
-        error = "Scene '" + name + "' can't be loaded: no content loader is set";
-        return false;
-    }
-    // Load into a scene that is not yet live, so nothing wakes until the whole file is in.
-    auto scene = std::make_unique<Scene>(name, BuildIndexOf(name));
-    if (!m_sceneSource(name, *scene, error)) return false;
-
-    if (mode == LoadSceneMode::Single) {
-        std::vector<Scene*> old;
-        for (auto& s : m_scenes) {
-            if (s.get() != m_persistentScene) old.push_back(s.get());
-        }
-        for (Scene* s : old) UnloadSceneNow(*s);
-        // UnloadSceneNow may have made a placeholder scene; drop it, the new scene takes over.
-        std::erase_if(m_scenes, [&](const std::unique_ptr<Scene>& s) {
-            return s.get() != m_persistentScene && s->RootCount() == 0 && s->Name() == "Untitled";
-        });
-    }
-    Scene& added = *scene;
-    m_scenes.push_back(std::move(scene));
-    added.m_loaded = true;
-    if (mode == LoadSceneMode::Single || m_activeScene == nullptr) m_activeScene = &added;
-    if (beforeWake) beforeWake(added);
-    auto preparers = sceneLoading;
-    for (auto& prepare : preparers) prepare(added);
-    for (GameObject* root : added.GetRootGameObjects()) Lifecycle::Refresh(*root);
-    Trace::Write("scene_loaded", {{"scene", name}, {"mode", mode == LoadSceneMode::Single ? "single" : "additive"}});
-    SceneLoadedList::Raise(m_sceneLoaded, [&added](const auto& callback) { callback(added); });
-    return true;
-}
-
-Rx::Subscription Runtime::OnSceneLoaded(std::function<void(Scene&)> callback) {
-    return SceneLoadedList::Add(m_sceneLoaded, std::move(callback));
-}
-
-Rx::Subscription Runtime::OnKeptAcrossLoads(std::function<void(Scene&, Scene&)> callback) {
-    return KeptList::Add(m_kept, std::move(callback));
-}
-
-Rx::Subscription Runtime::OnSceneLoadFailed(std::function<void(const std::string&, const std::string&)> callback) {
-    return SceneFailedList::Add(m_sceneLoadFailed, std::move(callback));
-}
-
-void Runtime::DontDestroyOnLoad(GameObject& object) {
-    if (object.Parent() != nullptr) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects: {}", object.Path());
-        return;
-    }
-    if (object.m_scene == nullptr) return;
-    if (m_persistentScene == nullptr) {
-        m_persistentScene = &CreateScene("DontDestroyOnLoad", -1);
-    }
-    if (object.m_scene == m_persistentScene) return;
-    Scene& from = *object.m_scene;
-    KeptList::Raise(m_kept, [&](const auto& callback) { callback(from, *m_persistentScene); });
-    std::unique_ptr<GameObject> moved = object.m_scene->TakeRoot(&object);
-    m_persistentScene->AddRoot(std::move(moved));
-    object.SetSceneRecursive(m_persistentScene);
+    m_scenes.ApplyQueued();  // queued loads and unloads, once this frame's dead are gone
 }
 
 void Destroy(Object* object, float delay) { Runtime::Current().Destroy(object, delay); }
-
-void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
 
 }  // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's state and its one frame function. One runtime is current at a time; the
 // static facades (Time, Input, Random, SceneManager, PlayerPrefs, Screen...) read it.
-// Main thread only.
+// It owns the clock, input, hooks, routines, the update lists and the destruction queue;
+// its scenes are a Scenes (Scenes.h), whose calls it also answers. Main thread only.
 //
 // One frame, in order (Frame() in Runtime.cpp, one commented line per step):
 //   1. advance time          fixed delta in headless runs, measured otherwise
@@ -23,9 +24,9 @@
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/RoutineScheduler.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Scenes.h"
 #include "platform/engine/scene/Time.h"
 #include "platform/object/Object.h"
-#include "platform/rx/CallbackList.h"
 #include "platform/rx/Subscription.h"
 
 #include <chrono>
@@ -71,24 +72,6 @@ struct RuntimeOptions {
     DeviceState device;
 };
 
-// <assets>/scenes/build.json: the scenes in build index order.
-struct BuildList {
-    static std::filesystem::path File(const std::filesystem::path& assetsDir);
-    // A missing file is an empty list without an error; `error` (without the file's name)
-    // says when the file is not an object with a "scenes" list.
-    static BuildList Read(const std::filesystem::path& assetsDir);
-
-    std::vector<std::string> names;
-    std::vector<std::string> notNames;  // entries that are not strings, as JSON text
-    bool present = false;
-    std::string error;
-};
-
-// Loads a scene's objects into a fresh scene; provided by the content loader.
-using SceneSource = std::function<bool(const std::string& name, Scene& into, std::string& error)>;
-// Called with a scene whose objects are in, before any of them wakes.
-using BeforeWake = std::function<void(Scene&)>;
-
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
@@ -117,39 +100,37 @@ public:
 
     void SetInputBackend(std::shared_ptr<InputBackend> backend) { m_inputBackend = std::move(backend); }
     InputBackend* GetInputBackend() const { return m_inputBackend.get(); }
-    void SetSceneSource(SceneSource source) { m_sceneSource = std::move(source); }
 
     FrameHook AddHook(FrameStep step, std::function<void()> hook);
 
-    // Scenes
-    Scene& ActiveScene();
-    bool SetActiveScene(Scene& scene);
-    Scene* FindScene(const std::string& name);
-    std::vector<Scene*> LoadedScenes();
-    // The loaded scenes, then the scene of the objects kept across loads (when there is one):
-    // what the UI lays out, draws and hits.
-    std::vector<Scene*> ScenesWithPersistent();
-    const std::vector<std::string>& BuildScenes() const { return m_buildScenes; }
-    // Queued; takes effect at the end of the current frame. False (with a logged error) for unknown scenes.
-    // `beforeWake` runs for this load only, before the sceneLoading callbacks.
-    bool LoadScene(const std::string& name, LoadSceneMode mode, BeforeWake beforeWake = {});
-    bool LoadScene(int buildIndex, LoadSceneMode mode);
-    bool UnloadScene(const std::string& name);
-    // Loads at once, outside the frame (start-up, tests). False with a reason on failure.
-    bool LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error, BeforeWake beforeWake = {});
-    void DontDestroyOnLoad(GameObject& object);
-    // Called in each scene load once the scene is live and its objects are in, before any of
-    // them wakes (scene contexts install and inject here). Objects made in it wake at once.
-    std::vector<BeforeWake> sceneLoading;
-    // Calls `callback` after each scene load, the scene loaded and its objects awake, until the
-    // subscription ends (one may end its own during the call).
-    [[nodiscard]] Rx::Subscription OnSceneLoaded(std::function<void(Scene&)> callback);
-    // Calls `callback` with the scene's name and the reason when a queued load fails.
-    [[nodiscard]] Rx::Subscription OnSceneLoadFailed(std::function<void(const std::string&, const std::string&)> callback);
-    // Calls `callback` with the scene a root object leaves for the scene kept across loads
-    // (DontDestroyOnLoad), and the kept scene, before the move: what the scene holds for its
-    // objects (assets) must now live as long as the kept scene.
-    [[nodiscard]] Rx::Subscription OnKeptAcrossLoads(std::function<void(Scene& from, Scene& kept)> callback);
+    // Scenes: what the rest of the engine asks of the runtime's Scenes, whose header holds
+    // the contracts.
+    Scenes& GetScenes() { return m_scenes; }
+    void SetSceneSource(SceneSource source) { m_scenes.SetSceneSource(std::move(source)); }
+    Scene& ActiveScene() { return m_scenes.ActiveScene(); }
+    bool SetActiveScene(Scene& scene) { return m_scenes.SetActiveScene(scene); }
+    Scene* FindScene(const std::string& name) { return m_scenes.FindScene(name); }
+    std::vector<Scene*> LoadedScenes() { return m_scenes.LoadedScenes(); }
+    std::vector<Scene*> ScenesWithPersistent() { return m_scenes.ScenesWithPersistent(); }
+    const std::vector<std::string>& BuildScenes() const { return m_scenes.BuildScenes(); }
+    bool LoadScene(const std::string& name, LoadSceneMode mode, BeforeWake beforeWake = {}) {
+        return m_scenes.LoadScene(name, mode, std::move(beforeWake));
+    }
+    bool LoadScene(int buildIndex, LoadSceneMode mode) { return m_scenes.LoadScene(buildIndex, mode); }
+    bool UnloadScene(const std::string& name) { return m_scenes.UnloadScene(name); }
+    bool LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string& error, BeforeWake beforeWake = {}) {
+        return m_scenes.LoadSceneNow(name, mode, error, std::move(beforeWake));
+    }
+    void DontDestroyOnLoad(GameObject& object) { m_scenes.DontDestroyOnLoad(object); }
+    [[nodiscard]] Rx::Subscription OnSceneLoaded(std::function<void(Scene&)> callback) {
+        return m_scenes.OnSceneLoaded(std::move(callback));
+    }
+    [[nodiscard]] Rx::Subscription OnSceneLoadFailed(std::function<void(const std::string&, const std::string&)> callback) {
+        return m_scenes.OnSceneLoadFailed(std::move(callback));
+    }
+    [[nodiscard]] Rx::Subscription OnKeptAcrossLoads(std::function<void(Scene& from, Scene& kept)> callback) {
+        return m_scenes.OnKeptAcrossLoads(std::move(callback));
+    }
 
     // Destruction is deferred to the end of the frame (after `delay` seconds of scaled time
     // when given). Defined in Lifecycle.cpp.
@@ -163,6 +144,7 @@ private:
     friend class FrameHook;
     friend class GameObject;
     friend class Component;
+    friend class Scenes;
 
     struct Hook {
         std::uint64_t id;
@@ -173,12 +155,6 @@ private:
     struct DelayedDestroy {
         double dueTime;
         std::shared_ptr<ObjectAnchor> target;
-    };
-    struct PendingLoad {
-        std::string name;
-        LoadSceneMode mode;
-        bool unload;
-        BeforeWake beforeWake;
     };
 
     void AdvanceTime();
@@ -191,11 +167,9 @@ private:
     void CallUpdaters(std::vector<Component*>& list, void (Component::*callback)());
     void DestroyDue();
     void FlushDestroyed();
-    void ApplySceneLoads();
+    // Scene unloads: `roots` hear of their destruction and are freed inside the call.
+    void DestroyNow(const std::vector<GameObject*>& roots);
     void RemoveHook(std::uint64_t id);
-    Scene& CreateScene(const std::string& name, int buildIndex);
-    void UnloadSceneNow(Scene& scene);
-    int BuildIndexOf(const std::string& name) const;
 
     // Called by Lifecycle when a component wakes: it joins the lists its class needs
     // (defined in Lifecycle.cpp).
@@ -209,19 +183,8 @@ private:
     RoutineScheduler m_routines;
     DeviceState m_device;
     std::unique_ptr<PreferenceStore> m_preferences;
-    using SceneLoadedList = Rx::CallbackList<std::function<void(Scene&)>>;
-    std::shared_ptr<SceneLoadedList> m_sceneLoaded = std::make_shared<SceneLoadedList>();
-    using SceneFailedList = Rx::CallbackList<std::function<void(const std::string&, const std::string&)>>;
-    std::shared_ptr<SceneFailedList> m_sceneLoadFailed = std::make_shared<SceneFailedList>();
-    using KeptList = Rx::CallbackList<std::function<void(Scene&, Scene&)>>;
-    std::shared_ptr<KeptList> m_kept = std::make_shared<KeptList>();
     std::shared_ptr<InputBackend> m_inputBackend;
-    SceneSource m_sceneSource;
-    std::vector<std::string> m_buildScenes;
-
-    std::vector<std::unique_ptr<Scene>> m_scenes;
-    Scene* m_activeScene = nullptr;
-    Scene* m_persistentScene = nullptr;  // objects that survive scene loads
+    Scenes m_scenes;
 
     std::vector<Component*> m_fixedUpdaters;
     std::vector<Component*> m_updaters;
@@ -234,12 +197,14 @@ private:
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
     std::vector<DelayedDestroy> m_delayedDestroys;
-    std::vector<PendingLoad> m_pendingLoads;
     std::vector<InputEvent> m_eventBuffer;
     double m_fixedAccumulator = 0.0;
     std::chrono::steady_clock::time_point m_startClock;
     std::chrono::steady_clock::time_point m_lastClock;
     bool m_destroyedSinceCompaction = false;
+#if SANDART_DEV_TOOLS
+    int m_walks = 0;  // lifecycle walks under way (Lifecycle::Walk): nothing is freed during one
+#endif
 };
 
 }  // namespace Engine

@@ -27,6 +27,7 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class Scenes;
     friend class Lifecycle;
 
     void AddRoot(std::unique_ptr<GameObject> root);

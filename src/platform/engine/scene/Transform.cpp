@@ -1,6 +1,7 @@
 #include "platform/engine/scene/Transform.h"
 
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Lifecycle.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     GameObject& self = GetGameObject();
     GameObject* parent = self.Parent();
-    if (parent == nullptr) return;
+    if (parent == nullptr || Lifecycle::RefusesMove(self, nullptr, "SetSiblingIndex")) return;
     auto& siblings = parent->m_children;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
     if (it == siblings.end()) return;

@@ -40,6 +40,18 @@ std::vector<std::string> PanelRequests(const TraceLog& trace, const std::string&
     return panels;
 }
 
+// The level starts and ends ("level_end lost", "level_end won") among the game-state events
+// from the `from`th on.
+std::vector<std::string> LevelStartsAndEnds(const TraceLog& trace, std::size_t from) {
+    const std::vector<Json> events = trace.Of("game_state");
+    std::vector<std::string> found;
+    for (std::size_t i = from; i < events.size(); ++i) {
+        if (events[i]["event"] == "level_start") found.push_back("level_start");
+        if (events[i]["event"] == "level_end") found.push_back(events[i]["isWin"] ? "level_end won" : "level_end lost");
+    }
+    return found;
+}
+
 int StoredLevelIndex() { return StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"]; }
 
 class GameCoreTest : public testing::Test {
@@ -112,9 +124,11 @@ TEST_F(GameCoreTest, RestartsOpenTheRestartPanelUntilNoneIsLeftThenTheLosePanel)
     m_levelResult->OnLevelFail();
     m_game->RunFrames(1);
     EXPECT_EQ(PanelRequests(m_trace, "show"), (std::vector<std::string>{restart, restart, lose}));
-    // The lose panel's restart button: the level ends as lost and starts again, with its restarts.
+    // The lose panel's restart button: the level ends as lost, once, and starts again, with its restarts.
+    const std::size_t beforeRestart = m_trace.Of("game_state").size();
     m_stateComplete->OnStateComplete();
     UntilPlaying();
+    EXPECT_EQ(LevelStartsAndEnds(m_trace, beforeRestart), (std::vector<std::string>{"level_end lost", "level_start"}));
     m_levelResult->OnLevelFail();
     m_game->RunFrames(1);
     EXPECT_EQ(PanelRequests(m_trace, "show").back(), restart);

@@ -333,3 +333,24 @@ TEST(LoadingScreenController, ShowsTheTruncatedPercent) {
         EXPECT_EQ(controller->m_percent->GetText(), text) << target;
     }
 }
+
+// A new target restarts the bar from the target before, wherever the bar had got to: at the
+// shipped speed it is still far behind.
+TEST(LoadingScreenController, ANewTargetStartsTheBarFromTheLastTarget) {
+    Engine::Runtime runtime;
+    Engine::GameObject* screen = Engine::GameObject::Create("Loading");
+    auto* controller = screen->AddComponent<LoadingScreenController>();
+    controller->m_progressBar = Engine::GameObject::Create("Bar", &screen->GetTransform())->AddComponent<Engine::UI::Slider>();
+    controller->m_speed = 0.5f;
+    controller->Initialize();
+    controller->ChangeProgress(0.45f);
+    runtime.RunFrames(10);
+    const float eased = controller->m_progressBar->Value();
+    EXPECT_GT(eased, 0.0f);
+    EXPECT_LT(eased, 0.1f) << "still far from the first target";
+
+    controller->ChangeProgress(0.75f);
+    runtime.Frame();
+    EXPECT_GE(controller->m_progressBar->Value(), 0.45f);
+    EXPECT_LT(controller->m_progressBar->Value(), 0.46f);
+}

@@ -177,6 +177,20 @@ TEST(Storage, ADamagedTextIsLoggedKeptAsideAndLeavesTheDefaultRecord) {
     }
 }
 
+// The kept text sits in the player's data under this key, whichever build wrote it.
+TEST(Storage, ADamagedUserRecordIsKeptUnderTheUsersKeyWithDamaged) {
+    TempDataDir data;
+    Engine::Runtime runtime(On(data));
+    StorageTesting::User user;
+    const std::string key = Zarvo::Storage::IPersistenceExtensions::GetDefaultSaveKey(user);
+    const std::string damaged = R"({"Items": [)";
+    Engine::PlayerPrefs::SetString(key, damaged);
+    Engine::LogCapture log;
+    Zarvo::Storage::Storage storage;
+    storage.Load(user, key);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("Zarvo.Meta.Core.Model.User.User.damaged"), damaged);
+}
+
 TEST(CrossPlatformKey, AndroidGetsTheAndroidKeyAndEveryOtherPlatformTheIosKey) {
     for (const auto& [platform, key] : std::vector<std::pair<std::string, std::string>>{
              {"Android", "and-1"}, {"IPhonePlayer", "ios-1"}, {"LinuxPlayer", "ios-1"}}) {

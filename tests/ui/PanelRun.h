@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,12 +49,22 @@ protected:
     // A copy of the panel's template under the canvas, injected.
     template <class TPanel>
     TPanel* Create(std::string_view panelId) {
+        const std::filesystem::path file = TemplateFile(panelId);
+        return file.empty() ? nullptr : CreateFrom<TPanel>(file, panelId);
+    }
+    // The shipped template file of the panel; empty, with a test failure, when there is none.
+    std::filesystem::path TemplateFile(std::string_view panelId) {
         const Assets::CatalogEntry* entry = m_catalog.FindGuid(panelId);
         if (entry == nullptr || entry->type != Assets::AssetType::Prefab) {
             ADD_FAILURE() << panelId << " is no template in the catalogue";
-            return nullptr;
+            return {};
         }
-        m_template = Engine::ContentLoader(&m_resolver).LoadPrefab(std::string(SANDART_ASSETS_DIR) + "/" + entry->path);
+        return std::filesystem::path(SANDART_ASSETS_DIR) / entry->path;
+    }
+    // As Create, from a template file of the test's (shipped GUIDs in it resolve).
+    template <class TPanel>
+    TPanel* CreateFrom(const std::filesystem::path& file, std::string_view panelId) {
+        m_template = Engine::ContentLoader(&m_resolver).LoadPrefab(file);
         if (!m_template.ok) {
             ADD_FAILURE() << m_template.Joined();
             return nullptr;
@@ -62,7 +73,7 @@ protected:
             Engine::Instantiate(m_template.value->Root(), &Engine::UI::Testing::Find("Panels")->GetTransform());
         auto* panel = copy->GetComponent<TPanel>();
         if (panel == nullptr) {
-            ADD_FAILURE() << entry->path << " has no panel of the kind at its root";
+            ADD_FAILURE() << file << " has no panel of the kind at its root";
             return nullptr;
         }
         panel->SetPanelId(std::string(panelId));

@@ -23,8 +23,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,13 +125,21 @@ std::string PanelTemplate(const std::string& name, bool animated, const std::str
 class UIManagerTest : public testing::Test {
 protected:
     // The fixture's panels and the shipped installer, manager and panel controller; with
-    // `shop`, a scene module with a view and a UI whose start panel is Plain.
-    void Boot(bool shop = false) {
+    // `shop`, a scene module with a view and a UI whose start panel is Plain; the manager's
+    // template given `startPanels`.
+    void Boot(bool shop = false, const std::vector<std::string>& startPanels = {}) {
         Calls().clear();
         Names() = {{kPlain, "Plain"}, {kOther, "Other"}, {kAnimated, "Animated"}, {kBroken, "Broken"},
                    {kNoPanel, "NoPanel"}, {kBoard, "Board"}, {kCoins, "Coins"}};
         UiTesting::ShippedUi shipped = UiTesting::CopyShippedUi(m_assets);
         m_installer = shipped.installer;
+        if (!startPanels.empty()) {
+            nlohmann::json manager = nlohmann::json::parse(std::ifstream(m_assets.Root() / "managers/UIManager.json"));
+            for (nlohmann::json& component : manager["root"]["components"]) {
+                if (component["type"] == "UIManager") component["fields"]["m_startPanels"] = startPanels;
+            }
+            m_assets.Write("managers/UIManager.json", manager.dump());
+        }
         std::vector<EntrySpec> entries = shipped.entries;
         for (const auto& [id, name] : Names()) entries.push_back({id, "Panel/" + name, "prefab", "panels/" + name + ".json"});
         m_assets.Write("panels/Plain.json", PanelTemplate("Plain", false));
@@ -242,6 +252,12 @@ TEST_F(UIManagerTest, PanelsGoUnderTheRootOfTheirIdAndAreTickedWhileLoaded) {
     EXPECT_EQ(plain->m_ticks, ticks + 3);
     EXPECT_NE(m_manager->TryGetPanel<ManagerTestPanel>(), nullptr);
     EXPECT_EQ(m_manager->TryGetPanel<UIManager>(kPlain), nullptr);
+}
+
+TEST_F(UIManagerTest, ItsStartPanelsOpenAtStartInTheirOrder) {
+    Boot(false, {kPlain, kOther});
+    ASSERT_TRUE(RunUntil([&] { return m_manager->IsShow(kPlain) && m_manager->IsShow(kOther); }));
+    EXPECT_THAT(Calls(), ElementsAre("init Plain", "shown Plain", "init Other", "shown Other"));
 }
 
 // A hide completes with its callback and event before the panel is de-initialised and

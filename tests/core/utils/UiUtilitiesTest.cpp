@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,13 +94,12 @@ TEST(UIScreenSafeArea, RefitsWhenTheWatcherSeesTheScreenChange) {
 }
 
 TEST(StringUtils, ToFormatedValueShortensThousandsAndMillions) {
-    EXPECT_EQ(StringUtils::ToFormatedValue(999), "999");
-    EXPECT_EQ(StringUtils::ToFormatedValue(1000), "1.00K");
-    EXPECT_EQ(StringUtils::ToFormatedValue(1500), "1.50K");
-    EXPECT_EQ(StringUtils::ToFormatedValue(999999), "1000.00K");
-    EXPECT_EQ(StringUtils::ToFormatedValue(1234567), "1.23M");
-    EXPECT_EQ(StringUtils::ToFormatedValue(-5000), "-5000");
-    EXPECT_EQ(StringUtils::ToFormatedValue(std::int64_t{3000000000}), "3000.00M");
+    const std::vector<std::pair<std::int64_t, std::string>> cases = {
+        {0, "0"}, {999, "999"}, {-5000, "-5000"},
+        {1000, "1.00K"}, {1001, "1.00K"}, {1500, "1.50K"}, {999999, "1000.00K"},
+        {1000000, "1.00M"}, {1000001, "1.00M"}, {1234567, "1.23M"}, {3000000000, "3000.00M"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(StringUtils::ToFormatedValue(value), text) << value;
     EXPECT_EQ(StringUtils::ToFormatedValue(12.9), "12");
     EXPECT_EQ(StringUtils::ToFormatedValue(-12.9), "-12");
 }

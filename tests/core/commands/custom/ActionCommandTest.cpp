@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,19 @@ TEST_F(ActionCommandTest, CompletesWhenTheActionCallsBackWithItsValue) {
         Finish("act", value);
         EXPECT_EQ(m_events, (Events{"act", value ? "done true" : "done false"}));
         EXPECT_TRUE(command->IsCompleted());
+    }
+}
+
+// Whoever hears the completion may ask the command again (the boot polls IsCompleted): it
+// reads as completed already, on success and on failure.
+TEST_F(ActionCommandTest, ItsListenersReadItAsCompleted) {
+    for (const bool value : {true, false}) {
+        auto command = Child("act", std::nullopt);
+        std::vector<bool> seen;
+        auto subscription = command->Completed().Add([&](ICommand&, bool) { seen.push_back(command->IsCompleted()); });
+        command->Execute();
+        Finish("act", value);
+        EXPECT_EQ(seen, std::vector<bool>{true}) << value;
     }
 }
 

@@ -3,10 +3,13 @@
 
 #include "meta/core/model/item/currency/CrystalsCurrency.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/json/Serializer.h"
+#include "platform/math/DateTime.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -191,6 +194,26 @@ TEST_F(UserTest, ABonusCountsWhileActiveAndItsTimerNoticesTheEndEverySecondOfFra
     m_runtime.RunFrames(59);  // 1/60 s frames: the timer has not fired yet
     EXPECT_TRUE(data.IsBonusTimeActive().Value());
     m_runtime.RunFrames(1);
+    EXPECT_FALSE(data.IsBonusTimeActive().Value());
+}
+
+// Once the bonus has ended no timer reads the record any more: an end moved later in the
+// record itself, which only a timer still running would read, stays unnoticed.
+TEST_F(UserTest, TheBonusTimerStopsOnceTheBonusHasEnded) {
+    auto user = Loaded();
+    auto& data = user->Data();
+    data.SetBonusTime(200.0f, 0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    m_runtime.RunFrames(60);
+    ASSERT_FALSE(data.IsBonusTimeActive().Value());
+
+    const std::int64_t later = (Engine::DateTime::UtcNow() + Engine::TimeSpan::FromSeconds(3600)).Ticks();
+    std::string error;
+    ASSERT_TRUE(Json::Serializer().FromJson(
+        R"({"CurrentTimeBonus": {"AddPercentes": 100.0, "EndTime": )" + std::to_string(later) + "}}", data, error))
+        << error;
+    ASSERT_TRUE(data.GetIsBonusTimeActive());
+    m_runtime.RunFrames(120);
     EXPECT_FALSE(data.IsBonusTimeActive().Value());
 }
 

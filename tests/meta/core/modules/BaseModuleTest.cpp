@@ -33,6 +33,7 @@ class JournalModule : public ModuleWithArgs<Shown> {
 public:
     std::vector<std::string>* journal = nullptr;
     Rx::Subject<int>* ticks = nullptr;
+    bool tickInOnHide = false;  // a source that fires while the module hides
 
 protected:
     void Note(const std::string& step) { journal->push_back(step + (IsShowed().Value() ? " shown" : " hidden")); }
@@ -46,6 +47,7 @@ protected:
         Subscribe(*ticks, [this](int) { Note("show tick"); });
     }
     void OnHide() override {
+        if (tickInOnHide) ticks->OnNext(0);
         Note("OnHide");
         ModuleWithArgs::OnHide();
     }
@@ -89,6 +91,21 @@ TEST(BaseModule, ShowAndHideRunInTheirOrderAndEndWhatEachStageSubscribed) {
                                      "inactive tick shown", "show tick shown",                 //
                                      "follower hides", "OnHide hidden", "inactive tick hidden",  //
                                      "OnDeInit hidden"));
+}
+
+TEST(BaseModule, WhatTheShowSubscribedNoLongerReachesOnHide) {
+    std::vector<std::string> journal;  // before the runtime: the module notes its OnDeInit
+    Rx::Subject<int> ticks;
+    Engine::Runtime runtime;
+    auto* module = Engine::GameObject::Create("Module")->AddComponent<JournalModule>();
+    module->journal = &journal;
+    module->ticks = &ticks;
+    module->tickInOnHide = true;
+    module->Init();
+    module->Show(nullptr);
+    journal.clear();
+    module->Hide();
+    EXPECT_THAT(journal, ElementsAre("inactive tick hidden", "OnHide hidden"));
 }
 
 TEST(BaseModule, ArgumentsOfAnotherClassShowNothing) {

@@ -1,11 +1,19 @@
-// A whole level of the shipped content played headless by the autoplayer: the game scene
-// through the catalogue, the start modules without the boot scene and a fresh data folder per
-// iteration, so every iteration plays the same level from the start screen to its end
-// (IGameState's level end). The argument is the level's number; the user's level index is set
-// before the scene loads, as a returning player's would be. Only the frames are timed; the
-// scene load, the game core's load of the level and the clean-up are not, and as they cost many times a level's frames, each level plays a fixed
-// number of times rather than until a minimum time. "game_s_per_wall_s" is game time over
-// wall time; the goal is 2000 or more.
+// Levels of the shipped content played headless by the autoplayer: the game scene through the
+// catalogue, the start modules without the boot scene, on a fresh data folder.
+//
+// BM_Level: every iteration plays the same level from the start screen to its end (IGameState's
+// level end). The argument is the level's number; the user's level index is set before the
+// scene loads, as a returning player's would be. Only the level's frames are timed; the scene
+// load, the game core's load of the level and the clean-up are not, and as they cost many times
+// a level's frames, each level plays a fixed number of times rather than until a minimum time.
+// "game_s_per_wall_s" is game time over wall time; the goal is 2000 or more.
+//
+// BM_LevelWithItsLoad: what a player waits for. One game plays level after level of the level
+// order, and an iteration is one level with everything between the end of the level before
+// and its own end: the unload of the old level, the load and creation of the new one, its
+// start screen and its frames. The first level is played before the timing starts, so the
+// figure is the steady state of a long run. "ms_per_level" is the wall time of one; the goal
+// is 2 ms or less.
 #include "gameplay/Autoplay.h"
 #include "gameplay/Player.h"
 #include "gameplay/PrefsKeys.h"
@@ -129,6 +137,7 @@ void BM_Level(benchmark::State& state) {
     }
     if (wallSeconds > 0.0) {
         state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+        state.counters["goal_game_s_per_wall_s"] = 2000.0;
         state.counters["fps"] = static_cast<double>(frames) / wallSeconds;
     }
     if (state.iterations() > 0) {
@@ -139,5 +148,40 @@ void BM_Level(benchmark::State& state) {
 // Enough plays for a steady figure; with the loads, the six levels take a few seconds.
 constexpr int kPlays = 30;
 BENCHMARK(BM_Level)->ArgName("level")->DenseRange(1, 6)->Iterations(kPlays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LevelWithItsLoad(benchmark::State& state) {
+    Engine::Debug::SetConsoleEnabled(false);
+    const std::filesystem::path dataDir = FreshDataDir();
+    {
+        Game game(dataDir, 0);
+        if (!game.Error().empty()) {
+            state.SkipWithError(game.Error().c_str());
+            return;
+        }
+        Engine::Runtime& runtime = game.Runtime();
+        const auto playTo = [&](int levels) {
+            for (long long ran = 0; game.LevelsEnded() < levels && ran < kMaxFrames; ++ran) runtime.Frame();
+            return game.LevelsEnded() >= levels;
+        };
+        if (!playTo(1)) state.SkipWithError("the first level did not end");
+        int ended = 1;
+        const auto wallStart = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            if (!playTo(++ended)) {
+                state.SkipWithError("a level did not end");
+                break;
+            }
+        }
+        const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        if (state.iterations() > 0) {
+            state.counters["ms_per_level"] = wallMs / static_cast<double>(state.iterations());
+            state.counters["goal_ms"] = 2.0;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+}
+// A long run of the level order, its six levels again and again.
+BENCHMARK(BM_LevelWithItsLoad)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

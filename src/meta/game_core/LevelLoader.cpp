@@ -104,6 +104,9 @@ void LevelLoader::UnloadLevel() {
         }
         m_isLevelShowed = false;
     }
+    // Held until the next level has loaded, so what the two levels share is read once.
+    m_previousLevel.Release();
+    m_previousLevel = std::exchange(m_targetLoadingLevel.asset, {});
     m_targetLoadingLevel.Clear();
 }
 
@@ -172,6 +175,7 @@ void LevelLoader::OnDestroy() {
     m_targetLoadingLevel.Clear();
     m_targetPreLoadingLevel.Clear();
     m_extendedLoadingLevel.Clear();
+    m_previousLevel.Release();
 }
 
 LevelLoader::LevelSlot& LevelLoader::SlotOf(Slot slot) {
@@ -212,6 +216,10 @@ void LevelLoader::LoadAsync(LevelSlot& slot, std::function<void(Engine::Object&)
     }
     slot.asset.Release();
     slot.asset = m_assetLoader->LoadAssetAsync<Engine::Object>(slot.reference);
+    // The unloaded level has served the new load its shared assets.
+    slot.asset.Completed([self = Engine::Handle<LevelLoader>(this)](const auto&) {
+        if (self) self->m_previousLevel.Release();
+    });
     WhenLoaded(slot.asset, std::move(onLoaded));
 }
 

@@ -9,7 +9,8 @@
 //   preload   the level loaded ahead (PreLoadLevel), reported by OnPreLoadLevelComplete
 //   extended  the level loaded for listeners (GetExtendedLevelAsset), reported with the asset
 // An asset stays loaded while a slot holds it: a slot that takes another reference releases
-// the old one, and UnloadLevel releases the loading slot's. LoadLevelAndShowAsync takes over
+// the old one. UnloadLevel lets go of the loading slot's asset once the next load has
+// completed (or the loader is destroyed), so consecutive levels read what they share once. LoadLevelAndShowAsync takes over
 // the target from the extended or the preload slot (that slot is emptied): a loaded asset, or
 // the preload still running.
 //
@@ -131,6 +132,7 @@ private:
     Engine::Handle<LevelInfo> m_currentLevel;
     Engine::Handle<Engine::GameObject> m_levelHolder;  // the new copy's holder until it wakes
     Engine::Handle<Engine::GameObject> m_dyingLevel;   // destroyed, gone at the end of its frame
+    Assets::AsyncOperationHandle<Engine::Object> m_previousLevel;  // unloaded, held until the next load
     Engine::FrameHook m_wakeHook;
 };
 

@@ -197,7 +197,7 @@ TEST_F(LevelLoaderTest, TheNewLevelIsInjectedBeforeItWakesAndWakesOnlyAfterTheOl
     EXPECT_EQ(m_root->GetTransform().ChildCount(), 1);  // the holder is gone with the old level
 }
 
-TEST_F(LevelLoaderTest, AnotherIdReplacesTheLoadingSlotAndUnloadReleasesTheLastAsset) {
+TEST_F(LevelLoaderTest, AnotherIdReplacesTheLoadingSlotAndTheUnloadedAssetIsReleasedOnceTheNextHasLoaded) {
     m_levelLoader->LoadLevel("A");
     ASSERT_TRUE(RunUntil([&] { return ShowsAwake("LevelA"); }));
     m_levelLoader->LoadLevel("B");
@@ -213,6 +213,10 @@ TEST_F(LevelLoaderTest, AnotherIdReplacesTheLoadingSlotAndUnloadReleasesTheLastA
     m_runtime.Frame();
     EXPECT_EQ(Count("destroy LevelB"), 1);
     EXPECT_EQ(m_root->GetTransform().ChildCount(), 0);
+    // Held for the next level, which may share its assets, until that one has loaded.
+    EXPECT_TRUE(m_loader->IsLoaded(Guid(2)));
+    m_levelLoader->PreLoadLevel("A");
+    ASSERT_TRUE(RunUntil([&] { return m_loader->IsLoaded(Guid(1)); }));
     EXPECT_FALSE(m_loader->IsLoaded(Guid(2)));
 }
 
@@ -239,8 +243,9 @@ TEST_F(LevelLoaderTest, TheExtendedLoadReportsEachLoadToListenersAndItsAssetCanB
     m_levelLoader->LoadLevel("B");
     EXPECT_TRUE(ShowsAwake("LevelB"));
     m_levelLoader->UnloadLevel();
-    EXPECT_FALSE(m_levelLoader->HasLevel("B"));  // taken over, then released
-    m_runtime.Frame();
+    EXPECT_FALSE(m_levelLoader->HasLevel("B"));  // taken over, then released with the next load
+    m_levelLoader->LoadLevel("A");
+    ASSERT_TRUE(RunUntil([&] { return ShowsAwake("LevelA"); }));
     EXPECT_FALSE(m_loader->IsLoaded(Guid(2)));
 }
 

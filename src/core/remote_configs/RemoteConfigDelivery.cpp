@@ -85,11 +85,11 @@ void RemoteConfigDelivery::Boot(const std::string& address, const std::filesyste
 }
 
 bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view source) {
-    const auto tree = nlohmann::ordered_json::parse(document, nullptr, false);
-    if (tree.is_discarded() || !tree.is_object()) {
+    nlohmann::ordered_json tree;
+    std::string problem;
+    if (!Engine::ParseJson(document, tree, problem) || !tree.is_object()) {
         Engine::Debug::LogError("The remote config ({}) was not applied: {}", source,
-                                tree.is_discarded() ? "not JSON, " + Engine::JsonSyntaxError(document)
-                                                    : std::string("not a JSON object"));
+                                problem.empty() ? std::string("not a JSON object") : problem);
         return false;
     }
     nlohmann::json configs = nlohmann::json::array();

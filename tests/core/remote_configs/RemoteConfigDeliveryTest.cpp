@@ -136,6 +136,34 @@ TEST_F(RemoteConfigDeliveryTest, ABadKeptDocumentIsLoggedAndTheFetchStillRuns) {
     EXPECT_EQ(ReadText(Cache()), R"({"interstitial_timeout": 45})");
 }
 
+// A value nested 100 000 deep, even under a key no config has, would be walked off the stack:
+// such a document is refused wherever it comes from. Fetched, it is not kept; kept by an
+// older build or given as a file, it is logged and the boot goes on.
+TEST_F(RemoteConfigDeliveryTest, ADocumentNestedTooDeepIsRefusedWhereverItComesFrom) {
+    const std::string deep = R"({"interstitial_timeout": 45, "nobody": )" + std::string(100'000, '[') +
+                             std::string(100'000, ']') + "}";
+    const std::string tooDeep = "was not applied: JSON nested deeper than 1024 levels";
+    WriteText(Cache(), R"({"interstitial_timeout": 20})");
+    {
+        TestConfig config;
+        auto delivery = Launch(config);
+        delivery->Boot("configs/game");
+        Engine::LogCapture log;
+        pending(true, deep);
+        EXPECT_EQ(config.m_interstitialTimeout, 20.0f);
+        EXPECT_EQ(ReadText(Cache()), R"({"interstitial_timeout": 20})");
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "remote config (fetched) " + tooDeep));
+    }
+    WriteText(Cache(), deep);
+    WriteText(Dir() / "designer.json", deep);
+    TestConfig config;
+    Engine::LogCapture log;
+    Launch(config)->Boot("", Dir() / "designer.json");
+    EXPECT_EQ(config.m_interstitialTimeout, 30.0f);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "remote config (cache) " + tooDeep));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "remote config (file) " + tooDeep));
+}
+
 TEST_F(RemoteConfigDeliveryTest, NoAddressFetchesNothingAndAFileIsAppliedAfterTheCacheInsteadOfAFetch) {
     TestConfig config;
     Launch(config)->Boot("");

@@ -23,6 +23,10 @@ namespace {
 using JsonNode = nlohmann::json;
 using Reflect::TypeInfo;
 
+// The deepest object tree takes two JSON levels an object (it and its "children"); as many
+// again are left for the fields on its deepest objects.
+static_assert(4 * ContentLoader::kMaxObjectDepth <= kMaxJsonDepth);
+
 }  // namespace
 
 std::string LoadResult::Joined() const {
@@ -279,9 +283,9 @@ Loaded<Object> ContentLoader::Read(std::string_view json, std::string_view fileN
     Loaded<Object> result;
     auto& errors = result.errors;
     const std::string file(fileName);
-    JsonNode doc = JsonNode::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        errors.push_back(file + ": malformed JSON " + JsonSyntaxError(json));
+    JsonNode doc;
+    if (std::string problem; !ParseJson(json, doc, problem)) {
+        errors.push_back(file + ": " + problem);
         return result;
     }
     if (!doc.is_object()) {

@@ -1,5 +1,6 @@
 #include "platform/engine/graphics/MeshFile.h"
 
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/Mesh.h"
 
@@ -251,9 +252,9 @@ std::unique_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, std::str
 }
 
 std::unique_ptr<Mesh> MeshFile::Read(std::string_view json, std::string_view fileName, std::string& error) {
-    const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = std::string(fileName) + ": malformed JSON";
+    Json doc;
+    if (std::string problem; !ParseJson(json, doc, problem)) {
+        error = std::string(fileName) + ": " + problem;
         return nullptr;
     }
     return MeshReader(doc, fileName, error).Build();

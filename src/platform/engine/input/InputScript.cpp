@@ -1,5 +1,7 @@
 #include "platform/engine/input/InputScript.h"
 
+#include "platform/data/JsonSyntax.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -95,9 +97,9 @@ std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file
 
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string_view displayName,
                                                 std::string& error) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = fmt::format("{}: not valid JSON", displayName);
+    Json json;
+    if (std::string problem; !ParseJson(text, json, problem)) {
+        error = fmt::format("{}: {}", displayName, problem);
         return nullptr;
     }
     const Json* list = &json;

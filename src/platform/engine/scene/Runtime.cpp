@@ -2,6 +2,7 @@
 #include "platform/engine/scene/Scene.h"
 
 #include "platform/data/Debug.h"
+#include "platform/data/JsonSyntax.h"
 #include "platform/data/PreferenceStore.h"
 #include "platform/data/Trace.h"
 #include "platform/engine/scene/Component.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace Engine {
 namespace {
@@ -112,8 +114,11 @@ BuildList BuildList::Read(const std::filesystem::path& assetsDir) {
     std::ifstream in(File(assetsDir));
     if (!in) return list;
     list.present = true;
-    const auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json json;
+    if (!ParseJson(text.str(), json, list.error)) return list;
+    if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
         list.error = "expected an object with a \"scenes\" list of names";
         return list;
     }

@@ -164,6 +164,20 @@ TEST_F(RemoteConfigDeliveryTest, ADocumentNestedTooDeepIsRefusedWhereverItComesF
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "remote config (file) " + tooDeep));
 }
 
+// A file or a kept copy holds no more than a fetch may bring (8 MiB): a longer one, or a
+// device that never ends, is refused naming the file, and the boot goes on.
+TEST_F(RemoteConfigDeliveryTest, AFileOrAKeptCopyLongerThanAFetchMayBringIsRefused) {
+    WriteText(Cache(), "");
+    std::filesystem::resize_file(Cache(), (std::size_t{8} << 20) + 1);
+    TestConfig config;
+    Engine::LogCapture log;
+    Launch(config)->Boot("", "/dev/zero");
+    EXPECT_EQ(config.m_interstitialTimeout, 30.0f);
+    const std::string tooLong = ": more than 8 MiB, the most a remote-config document may hold";
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "(cache) was not applied: " + Cache().generic_string() + tooLong));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "(file) was not applied: /dev/zero" + tooLong));
+}
+
 TEST_F(RemoteConfigDeliveryTest, NoAddressFetchesNothingAndAFileIsAppliedAfterTheCacheInsteadOfAFetch) {
     TestConfig config;
     Launch(config)->Boot("");

@@ -13,8 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace Engine {
@@ -365,17 +363,7 @@ Loaded<Object> ContentLoader::Read(std::string_view json, std::string_view fileN
 
 bool ContentLoader::ReadFile(const std::filesystem::path& file, std::string_view fileName, std::string& text,
                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        bool exists = std::filesystem::exists(file, ec);
-        error = std::string(fileName) + (exists ? ": can't be read" : ": no such file");
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    return ReadBounded(file, fileName, kFileLimit, text, error);
 }
 
 Loaded<Object> ContentLoader::Load(const std::filesystem::path& file, Expect expect, Scene* into) const {

@@ -1,7 +1,6 @@
 #include "platform/engine/graphics/MeshFile.h"
 
 #include "platform/data/JsonSyntax.h"
-#include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/graphics/Mesh.h"
 
 #include <fmt/format.h>
@@ -247,7 +246,7 @@ void AppendIndices(std::string& out, const std::vector<int>& indices) {
 std::unique_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, std::string& error) {
     std::string text;
     const std::string name = file.generic_string();
-    if (!ContentLoader::ReadFile(file, name, text, error)) return nullptr;
+    if (!ReadBounded(file, name, kFileLimit, text, error)) return nullptr;
     return Read(text, name, error);
 }
 

@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace Engine {
 namespace {
@@ -85,14 +83,9 @@ bool ParseEvent(const Json& e, InputScript::TimedEvent& out, std::string& proble
 }  // namespace
 
 std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = fmt::format("{}: cannot read the input script", file.string());
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    std::string text;
+    if (!ReadBounded(file, file.string(), kFileLimit, text, error)) return nullptr;
+    return Parse(text, file.string(), error);
 }
 
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string_view displayName,

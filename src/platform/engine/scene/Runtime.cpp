@@ -13,8 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace Engine {
 namespace {
@@ -111,13 +109,12 @@ std::filesystem::path BuildList::File(const std::filesystem::path& assetsDir) {
 
 BuildList BuildList::Read(const std::filesystem::path& assetsDir) {
     BuildList list;
-    std::ifstream in(File(assetsDir));
-    if (!in) return list;
+    std::error_code ec;
+    if (!std::filesystem::exists(File(assetsDir), ec)) return list;
     list.present = true;
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
     nlohmann::json json;
-    if (!ParseJson(text.str(), json, list.error)) return list;
+    if (!ReadBounded(File(assetsDir), "", kFileLimit, text, list.error) || !ParseJson(text, json, list.error)) return list;
     if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
         list.error = "expected an object with a \"scenes\" list of names";
         return list;

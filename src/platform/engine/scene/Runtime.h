@@ -18,6 +18,7 @@
 //  12. end of frame          end-of-frame routines, EndOfFrame hooks, due delayed
 //                            destroys, deferred destruction, queued scene loads
 
+#include "platform/data/BoundedRead.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Random.h"
@@ -73,9 +74,12 @@ struct RuntimeOptions {
 
 // <assets>/scenes/build.json: the scenes in build index order.
 struct BuildList {
+    // A list names a few dozen scenes at most.
+    static constexpr FileLimit kFileLimit{std::size_t{1} << 20, "a build list"};
+
     static std::filesystem::path File(const std::filesystem::path& assetsDir);
     // A missing file is an empty list without an error; `error` (without the file's name)
-    // says when the file is not an object with a "scenes" list.
+    // says when the file can't be read or is not an object with a "scenes" list.
     static BuildList Read(const std::filesystem::path& assetsDir);
 
     std::vector<std::string> names;

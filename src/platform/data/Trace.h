@@ -17,7 +17,10 @@ public:
     using Json = nlohmann::json;
 
     // Opens (truncates) the trace file. False with a reason when it cannot be created. Each
-    // event reaches the file whole as it is written, so a killed run loses no line.
+    // event is built whole and handed to the file in one write as it is written, so a killed
+    // run leaves every event before the last one whole, each on its line. The last may be cut
+    // short: the kernel may stop a write at a page boundary when the process is killed. A
+    // reader of a killed run's trace drops a last line without its newline.
     static bool Open(const std::filesystem::path& file, std::string& error);
     static void Close();  // flushes and closes; safe when nothing is open
 

@@ -22,7 +22,7 @@ public:
     // short: the kernel may stop a write at a page boundary when the process is killed. A
     // reader of a killed run's trace drops a last line without its newline.
     static bool Open(const std::filesystem::path& file, std::string& error);
-    static void Close();  // flushes and closes; safe when nothing is open
+    static void Close();  // closes the file (every event is on disk already); safe when nothing is open
 
     // One event; `fields` must be a JSON object (or null for none).
     static void Write(std::string_view type, Json fields = Json::object());

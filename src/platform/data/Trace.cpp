@@ -15,15 +15,17 @@ struct TraceState {
     Trace::Clock clock;
 };
 
-// The whole of `text`: a signal may end a write early, and the rest follows at once.
-void WriteAll(int file, const std::string& text) {
+// The whole of `text`: a signal may end a write early, and the rest follows at once. False
+// when the file takes no more (a full disk).
+bool WriteAll(int file, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(file, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a full disk: the trace stops growing, the run goes on
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 TraceState& State() {
@@ -72,7 +74,9 @@ void Trace::Write(std::string_view type, Json fields) {
         // Built whole first, so the line goes out in one write (unbuffered: on disk at once).
         std::string text = line.dump();
         text.push_back('\n');
-        WriteAll(s.file, text);
+        // A trace with a hole would mislead: after a failed write it stops, ending in a cut
+        // line at most, and the run goes on.
+        if (!WriteAll(s.file, text)) Close();
     }
     if (s.listener) s.listener(line);
 }

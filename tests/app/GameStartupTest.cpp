@@ -78,12 +78,14 @@ TEST(GameStartup, WhatTheBootNeedsIsCheckedUpFrontAndARunWithoutItStopsNamingIt)
          "/scenes/Boot.json: the boot scene (build index 0) holds no LoadingController",
          "the boot scene 'Boot' holds no LoadingController to run it"},
     };
+    // A folder of its own: the tests above clear theirs, maybe while this one runs.
+    const fs::path dir = fs::path(SANDART_TEST_BINARY_DIR) / "boot-needs";
     EXPECT_TRUE(Zarvo::Shell::GameStartup::CheckBootContent(SANDART_ASSETS_DIR).empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(kDir);
-        const fs::path assets = kDir / "assets";
-        fs::create_directories(kDir);
+        fs::remove_all(dir);
+        const fs::path assets = dir / "assets";
+        fs::create_directories(dir);
         fs::copy(SANDART_ASSETS_DIR, assets, fs::copy_options::recursive);
         c.remove(assets);
 
@@ -98,8 +100,8 @@ TEST(GameStartup, WhatTheBootNeedsIsCheckedUpFrontAndARunWithoutItStopsNamingIt)
         App::RunOptions run;
         run.headless = true;
         run.assetsDir = assets.string();
-        run.dataDir = (kDir / "data").string();
-        run.traceFile = (kDir / "trace.jsonl").string();
+        run.dataDir = (dir / "data").string();
+        run.traceFile = (dir / "trace.jsonl").string();
         Engine::LogCapture log;
         EXPECT_EQ(App::Run(run), 1);
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The boot cannot go on: ")) << c.stopped;
@@ -112,6 +114,7 @@ TEST(GameStartup, WhatTheBootNeedsIsCheckedUpFrontAndARunWithoutItStopsNamingIt)
         EXPECT_EQ(end["type"], "run_end");
         EXPECT_LT(end["frames"].get<long long>(), 300);
     }
+    fs::remove_all(dir);
 }
 
 }  // namespace

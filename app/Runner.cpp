@@ -46,6 +46,8 @@ bool HasDisplay() {
 
 int ValidateAssets(const std::filesystem::path& assets) {
     std::vector<std::string> problems = Assets::ValidateContent(assets);
+    const std::vector<std::string> boot = Zarvo::Shell::GameStartup::CheckBootContent(assets);
+    problems.insert(problems.end(), boot.begin(), boot.end());
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     if (problems.empty()) {
         std::printf("content check: no problem in %s\n", assets.string().c_str());
@@ -252,10 +254,16 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         options.frames.value_or(levels ? kMaxFramesPerLevel * *levels : (script || window ? -1 : kDefaultFrames));
     long long ran = 1;
     bool levelsDone = false;
+    bool bootStopped = false;
     while (frames < 0 || ran < frames) {
         runtime.Frame();
         ++ran;
         report.AfterFrame();
+        // Headless, nobody would see the boot stand still: the run ends (the log has said why).
+        if (!window && !game.BootFailure().empty()) {
+            bootStopped = true;
+            break;
+        }
         if (panelShower && game.IsBooted()) {
             panelShower->ShowPanel(options.showPanel, nullptr, nullptr, {}, false);
             panelShower.reset();
@@ -278,6 +286,10 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     if (!hooks.quiet) {
         std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,
                     anyScene ? "" : ", empty scene");
+    }
+    if (bootStopped) {
+        std::fprintf(stderr, "stopped after %lld frames: the game cannot boot: %s\n", ran, game.BootFailure().c_str());
+        return 1;
     }
     if (levels && !levelsDone && !(script && script->Finished())) {
         std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended\n", ran, report.Ended(), *levels);

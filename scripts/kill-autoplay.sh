@@ -4,7 +4,9 @@
 # it passes an integrity check, the user's record is whole JSON and was never found
 # unreadable, no stored value went back or vanished, every level up to "CoinsPaidLevel" was
 # paid once (10 x the level number the player sees), a write the run had got past is in the
-# store, and the next launch starts at the stored level (the user's "CurrentLevelIndex").
+# store (or a later one: a write is traced once it is stored, so the store may be one write
+# ahead of the trace), and the next launch starts at the stored level (the user's
+# "CurrentLevelIndex"). A kill may cut the trace's last line short; it is left unread.
 #
 #   scripts/kill-autoplay.sh [KILLS [BUILD_DIR [SEED]]]    (defaults: 200, build/dev, 1)
 #
@@ -38,7 +40,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kill-autoplay.XXXXXX")
 data="$work/data"
 RANDOM=$seed
 failures=()
-damagedSeen=0 coinsOff=0
+damagedSeen=0 coinsOff=0 cutLines=0
 declare -A phases lastEvents
 
 fail() { failures+=("kill $kill (seed $runSeed, $how): $*"); }
@@ -80,8 +82,15 @@ readStore() {
   [ -z "$unreadable" ] || storeState="the user's record is unreadable ($unreadable)"
 }
 
+# What scripts/kill-trace.awk reads in a run's trace ($1), its whole lines only, against the
+# store as readStore left it.
+readTrace() {
+  awk -v lines="$(wc -l <"$1")" -v store_CoinsCnt="$store_CoinsCnt" -v store_CoinsPaidLevel="$store_CoinsPaidLevel" \
+    -v store_CurrentLevelIndex="$store_CurrentLevelIndex" -f scripts/kill-trace.awk "$1"
+}
+
 # Checks the store after a run against the values before it ($before_*) and what
-# scripts/kill-trace.awk read in the run's trace ($1).
+# readTrace found in the run's trace ($1).
 checkStore() {
   local result=$1 key was now
   if [ "$storeState" != ok ] && { [ "$storeState" != missing ] || [ -n "$before_CurrentLevelIndex$before_CoinsCnt" ]; }; then
@@ -117,23 +126,16 @@ checkStore() {
     fail "\"CurrentLevelIndex\" $level does not follow \"CoinsPaidLevel\" ${store_CoinsPaidLevel:-none}"
   fi
 
-  local kind name value
-  declare -A pending=()
-  while read -r kind name value; do
-    [ "$kind" = pending ] && pending[$name]=$value
-  done <<<"$result"
-  while read -r kind name value; do
+  local line kind name value held
+  while read -r line; do
+    read -r kind name value held <<<"$line"
     case $kind in
       first_level)
         if [ "$name" -ne "${before_CurrentLevelIndex:-0}" ]; then
           fail "the run started at level index $name, the store said ${before_CurrentLevelIndex:-0}"
         fi ;;
-      error) fail "the run logged an error: $name $value" ;;
-      done)
-        now=store_$name
-        if [ "${!now}" != "$value" ] && [ "${!now}" != "${pending[$name]:-}" ]; then
-          fail "the run had set \"$name\" to $value and gone on, the store holds ${!now:-nothing}"
-        fi ;;
+      error) fail "the run logged an error: ${line#error }" ;;
+      lost) fail "the run had set \"$name\" to $value and gone on, the store holds ${held:-nothing}" ;;
     esac
   done <<<"$result"
 }
@@ -189,20 +191,21 @@ while [ "$kill" -lt "$kills" ] && [ "$runs" -lt $((3 * kills)) ]; do
   wait "$pid" 2>/dev/null
   status=$?
 
-  result=$(awk -f scripts/kill-trace.awk "$trace")
+  readStore
+  result=$(readTrace "$trace")
   if [ "$status" -eq 137 ]; then
     kill=$((kill + 1))
     phase=$(sed -n 's/^phase //p' <<<"$result")
     last=$(sed -n 's/^last //p' <<<"$result")
     phases[$phase]=$((${phases[$phase]:-0} + 1))
     lastEvents[$last]=$((${lastEvents[$last]:-0} + 1))
+    grep -qx cut <<<"$result" && cutLines=$((cutLines + 1))
   elif [ "$status" -eq 0 ]; then
     finished=$((finished + 1))
     how="$how, ran to the end"
   else
     fail "the game exited with status $status: $(tail -3 "$work/run-$runs.out" | tr '\n' ' ')"
   fi
-  readStore
   checkStore "$result"
 done
 
@@ -212,6 +215,7 @@ echo "where the kills landed:"
 for phase in launch start-screen play pour draw end-screen between-levels run-end; do
   printf '  %-17s %d\n' "$phase" "${phases[$phase]:-0}"
 done
+echo "killed runs whose trace ends in a cut line: $cutLines"
 echo "last trace event of a killed run:"
 for last in "${!lastEvents[@]}"; do printf '  %-17s %d\n' "$last" "${lastEvents[$last]}"; done | sort -k2,2nr
 if [ ${#failures[@]} -gt 0 ]; then

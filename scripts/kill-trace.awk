@@ -1,19 +1,25 @@
-# Reads the trace of a run that may have been killed (JSON Lines, whole lines only) and
-# prints, one per line:
+# Reads the trace of a run that may have been killed (JSON Lines) and prints, one per line:
 #   phase NAME          where the run was when it stopped: launch, start-screen, play (no
 #                       chapter open), pour, draw, end-screen, between-levels (from Continue
 #                       to the next level's creation), run-end
-#   last TYPE           the type of the last event (none for an empty trace)
+#   last TYPE           the type of the last whole event (none for an empty trace)
+#   cut                 the kill cut the last line short (it is not read)
 #   first_level N       the 0-based level index of the first "game_start_level", when there is one
 #   error LINE          the first log event of level error
-#   done KEY VALUE      the last write of KEY (CoinsCnt, CoinsPaidLevel, the user's record) that
-#                       the game had moved past: a pref_set
-#                       followed by an event of another type, so the store call had returned.
-#                       A write of the user's record counts as one of "CurrentLevelIndex",
-#                       with the level index the record holds
-#   pending KEY VALUE   a write of KEY after the last such event: its call may not have
-#                       returned when the run was killed (several keys set in one commit
-#                       trace each key before the commit)
+#   lost KEY VALUE HELD the last write of KEY (CoinsCnt, CoinsPaidLevel, the user's record)
+#                       that the game had moved past (a pref_set followed by an event of another
+#                       type, so the store call had returned) is not in the store: it holds HELD
+#                       (empty when the key is absent), neither VALUE nor a later value. A write
+#                       of the user's record counts as one of "CurrentLevelIndex", with the level
+#                       index the record holds
+#
+# Variables (awk -v):
+#   lines               how many lines end in a newline (wc -l): a kill can cut the last line
+#                       at a page boundary, and the lines past this count are not read
+#   store_KEY           the value of KEY in the store after the run, for each KEY above; the
+#                       store may be one write ahead of the trace (a write is traced once it is
+#                       in the file, and the kill can come between), and these values only grow,
+#                       so a later value holds the write too
 function field(name,    pattern, value) {
     pattern = "\"" name "\":(\"[^\"]*\"|-?[0-9.]+)"
     if (!match($0, pattern)) return ""
@@ -29,7 +35,13 @@ function userLevel(    value) {
     sub(/.*: /, "", value)
     return value
 }
+function held(key) {
+    if (key == "CoinsCnt") return store_CoinsCnt
+    if (key == "CoinsPaidLevel") return store_CoinsPaidLevel
+    return store_CurrentLevelIndex
+}
 BEGIN { phase = "launch"; last = "none" }
+lines != "" && NR > lines + 0 { cut = 1; next }
 {
     type = field("type")
     last = type
@@ -57,8 +69,11 @@ BEGIN { phase = "launch"; last = "none" }
 END {
     print "phase " phase
     print "last " last
+    if (cut) print "cut"
     if (firstLevel != "") print "first_level " firstLevel
     if (error != "") print "error " error
-    for (key in done) print "done " key " " done[key]
-    for (key in pending) print "pending " key " " pending[key]
+    for (key in done) {
+        value = held(key)
+        if (done[key] !~ /^-?[0-9]+$/ || value == "" || value + 0 < done[key] + 0) print "lost " key " " done[key] " " value
+    }
 }

@@ -6,9 +6,12 @@
 #include "platform/assets/AddressableLoader.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/content/Resources.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/engine/scene/Scene.h"
 #include "shell/CoreInstaller.h"
 #include "shell/LoaderConfigs.h"
+#include "shell/LoadingController.h"
 #include "shell/base/DebugTools.h"
 #include "ui/MessageBoardsDebug.h"
 
@@ -90,7 +93,35 @@ bool CompositionRoot::LoadBootScene() {
         Engine::Debug::LogError("The boot scene can't load: the build list is empty");
         return false;
     }
-    return m_scenes.LoadScene(build.front(), Engine::LoadSceneMode::Single);
+    const std::string name = build.front();
+    const auto fail = [this](std::string why) {
+        m_bootLoaded.Dispose();
+        m_bootLoadFailed.Dispose();
+        Engine::Debug::LogError("The boot cannot go on: {}", why);
+        m_bootFailure = std::move(why);
+    };
+    // Nothing else would say so: without its controller the boot scene just sits there.
+    m_bootLoaded = m_runtime.OnSceneLoaded([this, name, fail](Engine::Scene& scene) {
+        if (scene.Name() != name) return;
+        for (const Engine::GameObject* root : scene.GetRootGameObjects()) {
+            if (root->GetComponentInChildren<LoadingController>(true) != nullptr) {
+                m_bootLoaded.Dispose();
+                m_bootLoadFailed.Dispose();
+                return;
+            }
+        }
+        fail("the boot scene '" + name + "' holds no LoadingController to run it");
+    });
+    m_bootLoadFailed = m_runtime.OnSceneLoadFailed([name, fail](const std::string& failed, const std::string&) {
+        if (failed == name) fail("the boot scene '" + name + "' did not load");
+    });
+    return m_scenes.LoadScene(name, Engine::LoadSceneMode::Single);
+}
+
+std::string CompositionRoot::BootFailure() const {
+    if (!m_bootFailure.empty()) return m_bootFailure;
+    const LoadingController* boot = LoadingController::Instance();
+    return boot != nullptr ? boot->Failure() : std::string();
 }
 
 }  // namespace Zarvo::Shell

@@ -69,6 +69,10 @@ public:
     // LoadingController; the controller runs the boot from there. False, logged, when the
     // build list is empty or the scene is unknown.
     bool LoadBootScene();
+    // Why the boot through its scene cannot go on, logged when it was found: the scene did not
+    // load, holds no LoadingController, or the controller stopped (LoadingController::Failure).
+    // Empty while it can, and before LoadBootScene.
+    std::string BootFailure() const;
 
 private:
     Engine::Runtime& m_runtime;
@@ -81,6 +85,10 @@ private:
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
     Rx::Subscription m_firstScene;
+    // The boot scene's load, watched until it lands.
+    Rx::Subscription m_bootLoaded;
+    Rx::Subscription m_bootLoadFailed;
+    std::string m_bootFailure;
 };
 
 }  // namespace Zarvo::Shell

@@ -3,10 +3,16 @@
 #include "core/remote_configs/RemoteConfigDelivery.h"
 #include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/LevelsConfig.h"
+#include "platform/assets/ScenePreparer.h"
 #include "platform/data/Debug.h"
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/Prefab.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "shell/LoaderConfigs.h"
 #include "shell/LoadingController.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 
@@ -36,7 +42,94 @@ Engine::RuntimeOptions RuntimeOptionsFor(const GameStartupOptions& options) {
     return out;
 }
 
+// The text at `key`, empty when there is none.
+std::string TextAt(const nlohmann::json& node, const char* key) {
+    auto value = node.is_object() ? node.find(key) : node.end();
+    return value != node.end() && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+// The registered type named by a string at `key`, or null.
+const Reflect::TypeInfo* TypeAt(const nlohmann::json& node, const char* key) {
+    const std::string name = TextAt(node, key);
+    return name.empty() ? nullptr : Reflect::Registry::Get().Find(name);
+}
+
+bool IsA(const Reflect::TypeInfo* type, const Reflect::TypeInfo* wanted) {
+    return type != nullptr && wanted != nullptr && type->IsA(*wanted);
+}
+
+// The registered type of the asset a content file holds; null for other content.
+const Reflect::TypeInfo* AssetTypeOf(const nlohmann::json& doc) {
+    return TextAt(doc, "kind") == "asset" ? TypeAt(doc, "type") : nullptr;
+}
+
+// What a content file holds, as messages name it: an asset's type ("a RemoteConfigSettings"),
+// else its kind ("a prefab").
+std::string Held(const nlohmann::json& doc) {
+    const std::string kind = TextAt(doc, "kind");
+    const std::string type = kind == "asset" ? TextAt(doc, "type") : std::string();
+    if (!type.empty()) return "a " + type;
+    return kind.empty() ? std::string("no content") : "a " + kind;
+}
+
+// The content file's text parsed, or nothing: a file that can't be read or parsed is the
+// content check's to report.
+bool ReadContent(const std::filesystem::path& file, nlohmann::json& doc) {
+    std::string text;
+    std::string error;
+    return Engine::ContentLoader::ReadFile(file, file.generic_string(), text, error) && Engine::ParseJson(text, doc, error);
+}
+
+// Whether a scene file's objects, at any depth, carry a component of the type.
+bool SceneHolds(const nlohmann::json& scene, const Reflect::TypeInfo* wanted) {
+    std::vector<const nlohmann::json*> objects;
+    const auto push = [&objects](const nlohmann::json& parent, const char* key) {
+        auto list = parent.is_object() ? parent.find(key) : parent.end();
+        if (list == parent.end() || !list->is_array()) return;
+        for (const auto& object : *list) objects.push_back(&object);
+    };
+    push(scene, "objects");
+    while (!objects.empty()) {
+        const nlohmann::json& object = *objects.back();
+        objects.pop_back();
+        auto components = object.is_object() ? object.find("components") : object.end();
+        if (components != object.end() && components->is_array()) {
+            for (const auto& component : *components) {
+                if (IsA(TypeAt(component, "type"), wanted)) return true;
+            }
+        }
+        push(object, "children");
+    }
+    return false;
+}
+
 }  // namespace
+
+std::vector<std::string> GameStartup::CheckBootContent(const std::filesystem::path& assetsDir) {
+    std::vector<std::string> problems;
+    const Reflect::Registry& registry = Reflect::Registry::Get();
+    const std::filesystem::path configs = assetsDir / "resources" / (std::string(LoaderConfigs::kResourceName) + ".json");
+    const std::string configsName = Engine::ContentLoader::DisplayName(assetsDir, configs);
+    std::error_code ec;
+    nlohmann::json doc;
+    if (!std::filesystem::exists(configs, ec)) {
+        problems.push_back(configsName + ": no such file; the boot installs the modules from this LoaderConfigs asset");
+    } else if (ReadContent(configs, doc) && !IsA(AssetTypeOf(doc), registry.Find<LoaderConfigs>())) {
+        problems.push_back(configsName + ": holds " + Held(doc) +
+                           ", not the LoaderConfigs asset the boot installs the modules from");
+    }
+
+    const Engine::BuildList list = Engine::BuildList::Read(assetsDir);
+    if (list.names.empty()) return problems;
+    std::vector<std::string> catalogProblems;  // the catalogue pass reports them
+    const Assets::Catalog catalog = Assets::Catalog::Read(assetsDir, catalogProblems);
+    const std::filesystem::path boot = Assets::ScenePreparer::SceneFile(assetsDir, catalog, list.names.front());
+    if (ReadContent(boot, doc) && !SceneHolds(doc, registry.Find<LoadingController>())) {
+        problems.push_back(Engine::ContentLoader::DisplayName(assetsDir, boot) + ": the boot scene (build index 0) holds no "
+                           "LoadingController, so nothing would run the boot");
+    }
+    return problems;
+}
 
 std::filesystem::path GameStartup::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -109,5 +202,7 @@ bool GameStartup::IsBooted() const {
     const LoadingController* boot = LoadingController::Instance();
     return !m_options.scene.empty() || (boot != nullptr && boot->IsLoadingComplete());
 }
+
+std::string GameStartup::BootFailure() const { return m_options.scene.empty() ? m_root->BootFailure() : std::string(); }
 
 }  // namespace Zarvo::Shell

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Zarvo::Core::RemoteConfigs {
 class RemoteConfigDelivery;
@@ -58,6 +59,9 @@ public:
     // The boot has shown the main module and taken its loading screen down; a run of one
     // scene has no boot to wait for.
     bool IsBooted() const;
+    // Why the boot cannot go on (CompositionRoot::BootFailure); empty while it can. A run that
+    // waits for the boot stops on it.
+    std::string BootFailure() const;
 
     Engine::Runtime& Runtime() { return m_runtime; }
     CompositionRoot& Root() { return *m_root; }
@@ -66,6 +70,11 @@ public:
 
     // Where player data lives unless a run names a folder.
     static std::filesystem::path DefaultDataDir();
+    // What the boot needs of an assets folder, for the content check: the LoaderConfigs asset
+    // in resources/ (of that type), and a LoadingController in the scene of build index 0.
+    // A file that can't be parsed, or a build list without scenes, is left to the content
+    // check's other passes. Empty when all is there; no runtime needed.
+    static std::vector<std::string> CheckBootContent(const std::filesystem::path& assetsDir);
 
 private:
     GameStartupOptions m_options;

@@ -3,6 +3,7 @@
 #include "core/commands/ICommand.h"
 #include "meta/core/modules/LoadingModuleConfig.h"
 #include "meta/core/modules/ModulesController.h"
+#include "platform/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
@@ -111,8 +112,14 @@ Engine::Routine LoadingController::Load() {
 // declared in a block around a co_await twice.
 Engine::Routine LoadingController::WaitResources() {
     SetProgress(kWaitersProgress);
-    std::shared_ptr<Zarvo::Core::Commands::MacroCommand> waiters;
-    if (m_modulesController) waiters = m_modulesController->GetWaitersLoader();
+    if (!m_modulesController) {
+        // Every step from here runs through it; waiting on would show the loading screen forever.
+        m_failure = "it waits for the boot waiters and the start modules, but no ModulesController is bound to "
+                    "load them (the LoaderConfigs asset in resources/ binds it)";
+        Engine::Debug::LogError("The boot cannot go on: {}", m_failure);
+        co_return;
+    }
+    std::shared_ptr<Zarvo::Core::Commands::MacroCommand> waiters = m_modulesController->GetWaitersLoader();
     if (waiters) waiters->Execute();
     // Success or failure alike: a failure is in the log.
     if (waiters && !waiters->IsCompleted()) co_await Engine::WaitUntil{[&waiters] { return waiters->IsCompleted(); }};

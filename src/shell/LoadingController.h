@@ -10,6 +10,8 @@
 //   -> loading complete: the camera and the loading screen off.
 //
 // Failed steps do not stop it: it waits for each command to complete, whatever its result.
+// What does stop it is a boot with nothing to load the modules (no ModulesController: the
+// LoaderConfigs asset did not install); it logs what it was waiting for and Failure() says so.
 // Afterwards it stays, with its camera off, for the scene switches. Main thread only.
 
 #include "core/waiting/ILoadingWaiter.h"
@@ -45,6 +47,8 @@ public:
     bool IsLoadingComplete() const { return m_loadingComplete; }
     // The current target, 0 to 1; 1 once the boot scene unloads.
     float Progress() const { return m_progress; }
+    // Why the boot stopped, empty while it goes on.
+    const std::string& Failure() const { return m_failure; }
 
     // Switches the active scene to `sceneName`, loading it beside the current one first.
     void ChangeActiveScene(const std::string& sceneName);
@@ -75,6 +79,7 @@ private:
 
     float m_progress = 0.0f;
     bool m_loadingComplete = false;
+    std::string m_failure;
 };
 
 }  // namespace Zarvo::Shell

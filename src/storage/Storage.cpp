@@ -1,5 +1,6 @@
 #include "storage/Storage.h"
 
+#include "platform/data/BoundedRead.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/json/Serializer.h"
@@ -8,6 +9,9 @@
 
 namespace Zarvo::Storage {
 namespace {
+
+// The most a record's text may hold; the user's, the largest, takes about a kilobyte.
+constexpr Engine::FileLimit kRecordLimit{std::size_t{1} << 20, "a stored record"};
 
 const Json::Serializer& Serializer() {
     static const Json::Serializer serializer{Json::Settings{}};  // indented, automatic type names
@@ -40,6 +44,8 @@ Rx::Observable<bool> Storage::Load(IPersistence& loadingObject, const std::strin
     PersistenceRecord fresh{nullptr, current.type};
     if (current.type == nullptr) {
         error = "the model's record class is not registered";
+    } else if (text.size() > kRecordLimit.bytes) {
+        error = Engine::LimitProblem(kRecordLimit);
     } else if (fresh.object = current.type->createRecord ? current.type->createRecord() : nullptr; !fresh.object) {
         error = fmt::format("a {} cannot be made", current.type->name);
     } else if (Serializer().FromJson(text, fresh.object.get(), *current.type, error)) {

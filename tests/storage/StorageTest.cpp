@@ -143,11 +143,15 @@ TEST(Storage, OtherShapesOfTheRecordLoadWithTheRecordsDefaultsForWhatIsMissing) 
 TEST(Storage, ADamagedTextIsLoggedKeptAsideAndLeavesTheDefaultRecord) {
     struct Case {
         const char* what;
-        const char* text;
+        std::string text;
         const char* message;
     };
     const std::vector<Case> cases = {
         {"cut short", R"({"m_count": 5, "m_gems": [)", "malformed JSON"},
+        {"nested too deep", R"({"m_gems": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+         "JSON nested deeper than 1024 levels, the most this game reads"},
+        {"too long", R"({"m_note": ")" + std::string(std::size_t{1} << 20, 'x') + "\"}",
+         "more than 1 MiB, the most a stored record may hold"},
         {"a member of another kind", R"({"m_count": "five"})", "m_count: expected a whole number, found the text \"five\""},
         {"an unknown class", R"({"m_gems": [{"$type": "StorageTest.Pearl, Tests"}]})",
          "m_gems[0]: \"$type\" names an unknown class 'StorageTest.Pearl'"},

@@ -3,11 +3,11 @@
 #include "platform/web/WebClient.h"
 
 #include "core/remote_configs/RemoteConfigSettings.h"
+#include "platform/data/BoundedRead.h"
 #include "platform/data/Debug.h"
 #include "platform/data/JsonSyntax.h"
 #include "platform/data/Trace.h"
 #include "platform/di/Container.h"
-#include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/object/Object.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -85,11 +85,11 @@ void RemoteConfigDelivery::Boot(const std::string& address, const std::filesyste
 }
 
 bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view source) {
-    const auto tree = nlohmann::ordered_json::parse(document, nullptr, false);
-    if (tree.is_discarded() || !tree.is_object()) {
+    nlohmann::ordered_json tree;
+    std::string problem;
+    if (!Engine::ParseJson(document, tree, problem) || !tree.is_object()) {
         Engine::Debug::LogError("The remote config ({}) was not applied: {}", source,
-                                tree.is_discarded() ? "not JSON, " + Engine::JsonSyntaxError(document)
-                                                    : std::string("not a JSON object"));
+                                problem.empty() ? std::string("not a JSON object") : problem);
         return false;
     }
     nlohmann::json configs = nlohmann::json::array();
@@ -121,9 +121,11 @@ bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view sou
 }
 
 void RemoteConfigDelivery::ApplyFile(const std::filesystem::path& file, std::string_view source) {
+    // A file or the kept copy holds what a fetch may bring, and no more.
+    const Engine::FileLimit limit{Web::RequestOptions().maxBodyBytes, "a remote-config document"};
     std::string text;
     std::string error;
-    if (!Engine::ContentLoader::ReadFile(file, file.generic_string(), text, error)) {
+    if (!Engine::ReadBounded(file, file.generic_string(), limit, text, error)) {
         Engine::Debug::LogError("The remote config ({}) was not applied: {}", source, error);
         return;
     }

@@ -118,11 +118,8 @@ bool RemoteStringField::TryParse(const std::string& stringValue, std::string& co
 bool Detail::ReadJson(const std::string& text, void* value, const Reflect::ValueType& type, std::string& failure) {
     failure.clear();
     if (Trimmed(text).empty()) return false;
-    const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
-    if (tree.is_discarded()) {
-        failure = "malformed JSON: parse error " + Engine::JsonSyntaxError(text);
-        return false;
-    }
+    nlohmann::json tree;
+    if (!Engine::ParseJson(text, tree, failure)) return false;
     if (tree.is_null()) return false;
     std::string error;
     if (Json::Serializer().ValueFromTree(tree, value, type, error)) return true;

@@ -86,7 +86,7 @@ std::shared_ptr<const AssetDecoder> FindDecoder(AssetType type) {
 }
 
 DecodeResult DecodeJsonText(std::string bytes, const std::string& fileName) {
-    if (std::string syntax = Engine::JsonSyntaxError(bytes); !syntax.empty()) return {{}, fileName + ": malformed JSON " + syntax};
+    if (std::string problem = Engine::JsonSyntaxError(bytes); !problem.empty()) return {{}, fileName + ": " + problem};
     return {std::move(bytes), {}};
 }
 

@@ -1,10 +1,22 @@
 #include "platform/assets/BackgroundReader.h"
 
 #include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/graphics/ImageFile.h"
+#include "platform/engine/graphics/MeshFile.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Assets {
+namespace {
+
+// A catalogued file of any kind: the largest of the kinds' limits.
+constexpr Engine::FileLimit kAssetFileLimit{
+    std::max({Engine::ContentLoader::kFileLimit.bytes, Engine::MeshFile::kFileLimit.bytes,
+              Engine::ImageFile::kFileLimit.bytes}),
+    "an asset file"};
+
+}  // namespace
 
 BackgroundReader::BackgroundReader() : m_thread([this] { Run(); }) {}
 
@@ -53,7 +65,7 @@ DecodeResult BackgroundReader::ReadAndDecode(const std::filesystem::path& file, 
                                              const Decode& decode) {
     std::string bytes;
     std::string error;
-    if (!Engine::ContentLoader::ReadFile(file, fileName, bytes, error)) return {{}, error};
+    if (!Engine::ReadBounded(file, fileName, kAssetFileLimit, bytes, error)) return {{}, error};
     return decode(std::move(bytes), fileName);
 }
 

@@ -79,11 +79,11 @@ Catalog Catalog::Read(const std::filesystem::path& assetsDir, std::vector<std::s
         errors.push_back(error);
         return catalog;
     }
-    if (std::string syntax = Engine::JsonSyntaxError(text); !syntax.empty()) {
-        errors.push_back(name + ": malformed JSON " + syntax);
+    Json doc;
+    if (std::string problem; !Engine::ParseJson(text, doc, problem)) {
+        errors.push_back(name + ": " + problem);
         return catalog;
     }
-    const Json doc = Json::parse(text, nullptr, false);
     auto schema = doc.is_object() ? doc.find("schema") : doc.end();
     if (schema == doc.end() || !schema->is_number_integer() || schema->get<long long>() != kSchemaVersion) {
         errors.push_back(name + ": unsupported or missing \"schema\" (this build reads schema " +

@@ -4,6 +4,7 @@
 #include "platform/assets/Catalog.h"
 #include "platform/assets/CatalogResolver.h"
 #include "platform/assets/ScenePreparer.h"
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ContentValidator.h"
 #include "platform/engine/scene/Runtime.h"
@@ -11,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 namespace Assets {
@@ -22,9 +22,10 @@ namespace {
 std::optional<std::string> KindOf(const std::filesystem::path& file) {
     std::string text;
     std::string error;
-    if (!Engine::ContentLoader::ReadFile(file, file.generic_string(), text, error)) return std::nullopt;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return std::nullopt;
+    nlohmann::json doc;
+    if (!Engine::ContentLoader::ReadFile(file, file.generic_string(), text, error) || !Engine::ParseJson(text, doc, error)) {
+        return std::nullopt;
+    }
     auto kind = doc.is_object() ? doc.find("kind") : doc.end();
     return kind != doc.end() && kind->is_string() ? kind->get<std::string>() : std::string();
 }
@@ -47,13 +48,20 @@ void CheckBuildList(const std::filesystem::path& assetsDir, const Catalog& catal
     }
     for (const std::string& name : list.names) {
         const std::filesystem::path scene = ScenePreparer::SceneFile(assetsDir, catalog, name);
-        std::ifstream in(scene);
-        if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(scene, ec)) {
             problems.push_back(where + ": the scene \"" + name + "\" is neither a scene in the catalogue nor scenes/" +
                                name + ".json");
             continue;
         }
-        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        // A scene that can't be read or parsed is the content pass's to report.
+        std::string text;
+        std::string error;
+        nlohmann::json json;
+        if (!Engine::ContentLoader::ReadFile(scene, scene.generic_string(), text, error) ||
+            !Engine::ParseJson(text, json, error)) {
+            continue;
+        }
         const bool empty =
             json.is_object() && (!json.contains("objects") || (json["objects"].is_array() && json["objects"].empty()));
         if (empty) {

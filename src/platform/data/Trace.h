@@ -17,9 +17,13 @@ public:
     using Json = nlohmann::json;
 
     // Opens (truncates) the trace file. False with a reason when it cannot be created. Each
-    // event reaches the file whole as it is written, so a killed run loses no line.
+    // event is built whole and handed to the file in one write as it is written, so a killed
+    // run leaves every event before the last one whole, each on its line. The last may be cut
+    // short: the kernel may stop a write at a page boundary when the process is killed. A
+    // reader of a killed run's trace drops a last line without its newline. A write the file
+    // does not take (a full disk) closes it, so a trace never has a hole.
     static bool Open(const std::filesystem::path& file, std::string& error);
-    static void Close();  // flushes and closes; safe when nothing is open
+    static void Close();  // closes the file (every event is on disk already); safe when nothing is open
 
     // One event; `fields` must be a JSON object (or null for none).
     static void Write(std::string_view type, Json fields = Json::object());

@@ -355,11 +355,8 @@ std::string Serializer::WriteAs(const void* record, std::type_index actual, std:
 }
 
 bool Serializer::FromJson(std::string_view text, void* record, const Reflect::TypeInfo& type, std::string& error) const {
-    const nlohmann::json tree = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (tree.is_discarded()) {
-        error = "malformed JSON: parse error " + Engine::JsonSyntaxError(text);
-        return false;
-    }
+    nlohmann::json tree;
+    if (!Engine::ParseJson(text, tree, error)) return false;
     return FromTree(tree, record, type, error);
 }
 

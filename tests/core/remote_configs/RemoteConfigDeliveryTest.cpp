@@ -136,6 +136,48 @@ TEST_F(RemoteConfigDeliveryTest, ABadKeptDocumentIsLoggedAndTheFetchStillRuns) {
     EXPECT_EQ(ReadText(Cache()), R"({"interstitial_timeout": 45})");
 }
 
+// A value nested 100 000 deep, even under a key no config has, would be walked off the stack:
+// such a document is refused wherever it comes from. Fetched, it is not kept; kept by an
+// older build or given as a file, it is logged and the boot goes on.
+TEST_F(RemoteConfigDeliveryTest, ADocumentNestedTooDeepIsRefusedWhereverItComesFrom) {
+    const std::string deep = R"({"interstitial_timeout": 45, "nobody": )" + std::string(100'000, '[') +
+                             std::string(100'000, ']') + "}";
+    const std::string tooDeep = "was not applied: JSON nested deeper than 1024 levels";
+    WriteText(Cache(), R"({"interstitial_timeout": 20})");
+    {
+        TestConfig config;
+        auto delivery = Launch(config);
+        delivery->Boot("configs/game");
+        Engine::LogCapture log;
+        pending(true, deep);
+        EXPECT_EQ(config.m_interstitialTimeout, 20.0f);
+        EXPECT_EQ(ReadText(Cache()), R"({"interstitial_timeout": 20})");
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "remote config (fetched) " + tooDeep));
+    }
+    WriteText(Cache(), deep);
+    WriteText(Dir() / "designer.json", deep);
+    TestConfig config;
+    Engine::LogCapture log;
+    Launch(config)->Boot("", Dir() / "designer.json");
+    EXPECT_EQ(config.m_interstitialTimeout, 30.0f);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "remote config (cache) " + tooDeep));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "remote config (file) " + tooDeep));
+}
+
+// A file or a kept copy holds no more than a fetch may bring (8 MiB): a longer one, or a
+// device that never ends, is refused naming the file, and the boot goes on.
+TEST_F(RemoteConfigDeliveryTest, AFileOrAKeptCopyLongerThanAFetchMayBringIsRefused) {
+    WriteText(Cache(), "");
+    std::filesystem::resize_file(Cache(), (std::size_t{8} << 20) + 1);
+    TestConfig config;
+    Engine::LogCapture log;
+    Launch(config)->Boot("", "/dev/zero");
+    EXPECT_EQ(config.m_interstitialTimeout, 30.0f);
+    const std::string tooLong = ": more than 8 MiB, the most a remote-config document may hold";
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "(cache) was not applied: " + Cache().generic_string() + tooLong));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "(file) was not applied: /dev/zero" + tooLong));
+}
+
 TEST_F(RemoteConfigDeliveryTest, NoAddressFetchesNothingAndAFileIsAppliedAfterTheCacheInsteadOfAFetch) {
     TestConfig config;
     Launch(config)->Boot("");

@@ -34,4 +34,14 @@ TEST(Trace, EachEventIsOnDiskWholeBeforeTheFileCloses) {
     EXPECT_EQ(nlohmann::json::parse(lines[1])["type"], "second");
 }
 
+// A full disk ends the trace at the refused write instead of leaving a hole in it.
+TEST(Trace, AWriteTheFileRefusesEndsTheTrace) {
+    std::string error;
+    ASSERT_TRUE(Engine::Trace::Open("/dev/full", error)) << error;
+    EXPECT_TRUE(Engine::Trace::IsActive());
+    Engine::Trace::Write("refused");
+    EXPECT_FALSE(Engine::Trace::IsActive());
+    Engine::Trace::Close();
+}
+
 }  // namespace

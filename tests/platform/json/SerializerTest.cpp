@@ -464,8 +464,8 @@ TEST(SerializerTest, BadTextFailsWithAMessageNamingTheMember) {
         const char* message;
     };
     const Case cases[] = {
-        {"empty", "", "malformed JSON: parse error at line 1, column 1"},
-        {"truncated", "{\n  \"m_count\": 4,\n  \"m_text\": \"ab", "malformed JSON: parse error at line 3"},
+        {"empty", "", "malformed JSON at line 1, column 1"},
+        {"truncated", "{\n  \"m_count\": 4,\n  \"m_text\": \"ab", "malformed JSON at line 3"},
         {"trailing garbage", "{} x", "malformed JSON"},
         {"bad UTF-8", "{\"m_text\": \"\xff\"}", "malformed JSON"},
         {"not an object", "[1, 2]", "expected an object (JsonTest.Sample), found an array"},
@@ -525,8 +525,11 @@ TEST(SerializerTest, DeepTextIsRefusedInsteadOfRecursingWithoutBound) {
     EXPECT_EQ(length, 201);
 
     Node deep;
-    EXPECT_FALSE(serializer.FromJson(nested(20'000), deep, error));
+    EXPECT_FALSE(serializer.FromJson(nested(1'000), deep, error));
     EXPECT_THAT(error, HasSubstr("records nest deeper than 256 levels"));
+    // Text deeper than any reader takes is refused before it is built.
+    EXPECT_FALSE(serializer.FromJson(nested(20'000), deep, error));
+    EXPECT_THAT(error, HasSubstr("JSON nested deeper than 1024 levels"));
 }
 
 // A value on its own (a remote field's list of records) is written and read as a member is.

@@ -13,8 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace Engine {
@@ -22,6 +20,10 @@ namespace {
 
 using JsonNode = nlohmann::json;
 using Reflect::TypeInfo;
+
+// The deepest object tree takes two JSON levels an object (it and its "children"); as many
+// again are left for the fields on its deepest objects.
+static_assert(4 * ContentLoader::kMaxObjectDepth <= kMaxJsonDepth);
 
 }  // namespace
 
@@ -279,9 +281,9 @@ Loaded<Object> ContentLoader::Read(std::string_view json, std::string_view fileN
     Loaded<Object> result;
     auto& errors = result.errors;
     const std::string file(fileName);
-    JsonNode doc = JsonNode::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        errors.push_back(file + ": malformed JSON " + JsonSyntaxError(json));
+    JsonNode doc;
+    if (std::string problem; !ParseJson(json, doc, problem)) {
+        errors.push_back(file + ": " + problem);
         return result;
     }
     if (!doc.is_object()) {
@@ -361,17 +363,7 @@ Loaded<Object> ContentLoader::Read(std::string_view json, std::string_view fileN
 
 bool ContentLoader::ReadFile(const std::filesystem::path& file, std::string_view fileName, std::string& text,
                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        bool exists = std::filesystem::exists(file, ec);
-        error = std::string(fileName) + (exists ? ": can't be read" : ": no such file");
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    return ReadBounded(file, fileName, kFileLimit, text, error);
 }
 
 Loaded<Object> ContentLoader::Load(const std::filesystem::path& file, Expect expect, Scene* into) const {

@@ -11,6 +11,7 @@
 // collected (each naming the file, object path, component and field) and whatever was built
 // is discarded without a single component call. Nothing throws. Main thread only.
 
+#include "platform/data/BoundedRead.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/scene/Runtime.h"
 
@@ -41,6 +42,9 @@ struct Loaded : LoadResult {
 class ContentLoader {
 public:
     static constexpr int kSchemaVersion = 1;
+    // The most a content file (prefab, scene, asset, the catalogue, a language source) may
+    // hold; the largest shipped is a few tens of kilobytes.
+    static constexpr FileLimit kFileLimit{std::size_t{4} << 20, "a content file"};
     // The deepest object tree content may hold (the root is level 1); deeper "children" are
     // refused with an error naming the file and the object.
     static constexpr int kMaxObjectDepth = 256;
@@ -67,7 +71,7 @@ public:
     // For Runtime::SetSceneSource: fills a scene from <assetsDir>/scenes/<name>.json. An empty
     // folder means the current runtime's Application::AssetsPath() at load time.
     static SceneSource SceneSourceFor(std::filesystem::path assetsDir = {}, AssetResolver* resolver = nullptr);
-    // Reads a whole file; on failure `error` names it as `fileName`.
+    // Reads a whole content file, at most kFileLimit; on failure `error` names it as `fileName`.
     static bool ReadFile(const std::filesystem::path& file, std::string_view fileName, std::string& text, std::string& error);
     // How messages name a file under an assets folder: "assets/prefabs/Level1.json".
     static std::string DisplayName(const std::filesystem::path& assetsDir, const std::filesystem::path& file);

@@ -1,5 +1,6 @@
 #include "platform/engine/content/ContentValidator.h"
 
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/scene/Scene.h"
 
@@ -43,8 +44,8 @@ std::vector<std::string> ContentValidator::ValidateAll(const std::filesystem::pa
 
 std::vector<std::string> ContentValidator::ValidateText(const ContentLoader& loader, std::string_view text,
                                                         std::string_view fileName) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return loader.ReadPrefabOrAsset(text, fileName).errors;  // says where it stops parsing
+    nlohmann::json doc;
+    if (std::string problem; !ParseJson(text, doc, problem)) return {std::string(fileName) + ": " + problem};
     auto kind = doc.is_object() ? doc.find("kind") : doc.end();
     if (kind == doc.end() || !kind->is_string()) return {};
     if (*kind == "scene") {

@@ -15,7 +15,8 @@ namespace {
 using Reflect::TypeInfo;
 using Reflect::ValueType;
 
-// Every problem is told and reading goes on; no depth limit, as content is written by hand.
+// Every problem is told and reading goes on; no depth limit of its own, as the parse has
+// refused text deeper than kMaxJsonDepth.
 constexpr Json::ValueReaderOptions kAuthoredValues{.form = Json::ValueForm::Authored,
                                                    .fields = Json::FieldMatch::Strict,
                                                    .nullKeepsValue = false,

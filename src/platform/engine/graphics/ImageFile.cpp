@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace Engine {
 namespace {
@@ -83,14 +82,10 @@ bool ImageFile::EncodePng(const ImageData& image, std::vector<std::uint8_t>& out
 }
 
 bool ImageFile::ReadPng(const std::filesystem::path& file, ImageData& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        error = file.generic_string() + (std::filesystem::exists(file, ec) ? ": can't be read" : ": no such file");
-        return false;
-    }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!DecodePng(bytes, out, error)) {
+    std::string bytes;
+    if (!ReadBounded(file, file.generic_string(), kFileLimit, bytes, error)) return false;
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (!DecodePng(std::span<const std::uint8_t>(begin, bytes.size()), out, error)) {
         error = file.generic_string() + ": " + error;
         return false;
     }

@@ -1,6 +1,6 @@
 #include "platform/engine/graphics/MeshFile.h"
 
-#include "platform/engine/content/ContentLoader.h"
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/graphics/Mesh.h"
 
 #include <fmt/format.h>
@@ -246,14 +246,14 @@ void AppendIndices(std::string& out, const std::vector<int>& indices) {
 std::unique_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, std::string& error) {
     std::string text;
     const std::string name = file.generic_string();
-    if (!ContentLoader::ReadFile(file, name, text, error)) return nullptr;
+    if (!ReadBounded(file, name, kFileLimit, text, error)) return nullptr;
     return Read(text, name, error);
 }
 
 std::unique_ptr<Mesh> MeshFile::Read(std::string_view json, std::string_view fileName, std::string& error) {
-    const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = std::string(fileName) + ": malformed JSON";
+    Json doc;
+    if (std::string problem; !ParseJson(json, doc, problem)) {
+        error = std::string(fileName) + ": " + problem;
         return nullptr;
     }
     return MeshReader(doc, fileName, error).Build();

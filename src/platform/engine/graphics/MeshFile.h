@@ -13,6 +13,8 @@
 // computed on load. Numbers are written as the shortest text that reads back as the same
 // float; a uv channel takes 4 numbers per vertex only when it uses z or w.
 
+#include "platform/data/BoundedRead.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@ class Mesh;
 class MeshFile {
 public:
     static constexpr int kSchemaVersion = 1;
+    // The most a mesh file may hold; the largest shipped is under 200 kilobytes.
+    static constexpr FileLimit kFileLimit{std::size_t{32} << 20, "a mesh file"};
 
     // A mesh from a mesh file, named by its "name" or else after the file; null with `error`
     // (naming the file and the key) on any problem.

@@ -1,12 +1,12 @@
 #include "platform/engine/input/InputScript.h"
 
+#include "platform/data/JsonSyntax.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace Engine {
 namespace {
@@ -83,21 +83,16 @@ bool ParseEvent(const Json& e, InputScript::TimedEvent& out, std::string& proble
 }  // namespace
 
 std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = fmt::format("{}: cannot read the input script", file.string());
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    std::string text;
+    if (!ReadBounded(file, file.string(), kFileLimit, text, error)) return nullptr;
+    return Parse(text, file.string(), error);
 }
 
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string_view displayName,
                                                 std::string& error) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = fmt::format("{}: not valid JSON", displayName);
+    Json json;
+    if (std::string problem; !ParseJson(text, json, problem)) {
+        error = fmt::format("{}: {}", displayName, problem);
         return nullptr;
     }
     const Json* list = &json;

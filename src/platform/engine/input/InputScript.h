@@ -13,6 +13,7 @@
 // Events are delivered in file order and must not go back in time. Positions are screen
 // pixels with the origin at the bottom left.
 
+#include "platform/data/BoundedRead.h"
 #include "platform/engine/scene/Input.h"
 
 #include <filesystem>
@@ -30,6 +31,10 @@ public:
         double time = 0.0;
         InputEvent event;
     };
+
+    // The most a script may hold: a ten-minute session with an event every frame takes a few
+    // megabytes.
+    static constexpr FileLimit kFileLimit{std::size_t{16} << 20, "an input script"};
 
     // nullptr with a message naming the file and the event when the script is malformed.
     static std::unique_ptr<InputScript> Load(const std::filesystem::path& file, std::string& error);

@@ -1,6 +1,7 @@
 #include "platform/engine/scene/Scenes.h"
 
 #include "platform/data/Debug.h"
+#include "platform/data/JsonSyntax.h"
 #include "platform/data/Trace.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Lifecycle.h"
@@ -8,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 
 namespace Engine {
 
@@ -18,11 +18,13 @@ std::filesystem::path BuildList::File(const std::filesystem::path& assetsDir) {
 
 BuildList BuildList::Read(const std::filesystem::path& assetsDir) {
     BuildList list;
-    std::ifstream in(File(assetsDir));
-    if (!in) return list;
+    std::error_code ec;
+    if (!std::filesystem::exists(File(assetsDir), ec)) return list;
     list.present = true;
-    const auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
+    std::string text;
+    nlohmann::json json;
+    if (!ReadBounded(File(assetsDir), "", kFileLimit, text, list.error) || !ParseJson(text, json, list.error)) return list;
+    if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
         list.error = "expected an object with a \"scenes\" list of names";
         return list;
     }

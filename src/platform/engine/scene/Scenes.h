@@ -13,6 +13,7 @@
 //   callbacks               run inside the load (or the move) that raises them, in the order
 //                           they subscribed
 
+#include "platform/data/BoundedRead.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/rx/CallbackList.h"
 #include "platform/rx/Subscription.h"
@@ -30,9 +31,12 @@ class Runtime;
 
 // <assets>/scenes/build.json: the scenes in build index order.
 struct BuildList {
+    // A list names a few dozen scenes at most.
+    static constexpr FileLimit kFileLimit{std::size_t{1} << 20, "a build list"};
+
     static std::filesystem::path File(const std::filesystem::path& assetsDir);
     // A missing file is an empty list without an error; `error` (without the file's name)
-    // says when the file is not an object with a "scenes" list.
+    // says when the file can't be read or is not an object with a "scenes" list.
     static BuildList Read(const std::filesystem::path& assetsDir);
 
     std::vector<std::string> names;

@@ -378,12 +378,14 @@ TEST(ContentLoader, ObjectTreesDeeperThanTheLimitAreRefused) {
     EXPECT_EQ(depth, limit);
     EXPECT_EQ(leaf->Path().size(), static_cast<std::size_t>(2 * limit - 1));
 
-    for (int tooDeep : {limit + 1, 10000}) {
-        auto result = loader.ReadPrefab(NestedPrefab(tooDeep), "deep.json");
-        EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.Joined().find("deep.json"), std::string::npos) << result.Joined();
-        EXPECT_NE(result.Joined().find("nested deeper than " + std::to_string(limit)), std::string::npos);
-    }
+    auto result = loader.ReadPrefab(NestedPrefab(limit + 1), "deep.json");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.Joined().find("deep.json: object"), std::string::npos) << result.Joined();
+    EXPECT_NE(result.Joined().find("nested deeper than " + std::to_string(limit)), std::string::npos);
+    // Far deeper text is refused by the parse, before anything is built.
+    result = loader.ReadPrefab(NestedPrefab(10000), "deep.json");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.Joined(), "deep.json: JSON nested deeper than 1024 levels, the most this game reads");
 }
 
 TEST(ContentLoader, CollectsEveryProblemInTheFile) {

@@ -77,7 +77,7 @@ TEST(InputScript, MalformedScriptsNameTheEventAndTheProblem) {
         const char* message;
     };
     const Case cases[] = {
-        {"{", "script.json: not valid JSON"},
+        {"{", "script.json: malformed JSON at line 1, column 2"},
         {R"({"schema":1})", "expected an \"events\" list"},
         {R"([{"type":"down","x":1,"y":1}])", "event 0: needs exactly one of \"frame\" and \"time\""},
         {R"([{"frame":0,"type":"down","x":1,"y":1}])", "event 0: \"frame\" must be a whole number from 1"},

@@ -214,6 +214,11 @@ void UiRenderer::DrawImage(const Engine::UI::Image& image, float alpha) {
         }
     }
     const SDL_Color tint = ToSdl(image.GetColor(), alpha);
+    // An opaque panel replaces what is under it, which the software renderer fills in place; a
+    // blended one it fills into a surface the size of its bounds first (the view, for a backdrop).
+    if (texture == nullptr) {
+        SDL_SetRenderDrawBlendMode(m_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     if (image.Type() == Engine::UI::ImageType::Sliced && texture != nullptr) {
         for (const Quad& part : SlicedParts(*image.GetSprite(), q)) {
             DrawQuad(m_renderer, m_viewHeight, rt->LocalToWorldMatrix(), part, tint, texture);

@@ -121,6 +121,7 @@ UiRenderer::~UiRenderer() { Reset(); }
 void UiRenderer::Reset() {
     for (TextEntry& e : m_texts) SDL_DestroyTexture(e.texture);
     m_texts.clear();
+    m_textBytes = 0;
     m_textIndex.clear();
     for (auto& [id, s] : m_sprites) SDL_DestroyTexture(s.texture);
     m_sprites.clear();
@@ -289,7 +290,9 @@ const UiRenderer::TextEntry* UiRenderer::TextTexture(const Engine::UI::Text& tex
 
     m_texts.push_front({key, texture, width, height});
     m_textIndex.emplace(std::move(key), m_texts.begin());
-    if (m_texts.size() > kTextCacheSize) {
+    m_textBytes += TextBytes(m_texts.front());
+    while (m_texts.size() > 1 && (m_texts.size() > kTextCacheSize || m_textBytes > kTextCacheBytes)) {
+        m_textBytes -= TextBytes(m_texts.back());
         SDL_DestroyTexture(m_texts.back().texture);
         m_textIndex.erase(m_texts.back().key);
         m_texts.pop_back();

@@ -174,6 +174,40 @@ protected:
     }
 };
 
+// The frontend lends the view's own pixels: the rasterizer draws into them, over all that was
+// there, the picture it otherwise draws through its canvas.
+TEST_F(SceneRendererBase, TheRasterizerDrawsIntoALentSurfaceWhatItDrawsThroughItsCanvas) {
+    auto cube = MakeCube(1.0f);
+    auto glass = MakeQuad(1.5f);
+    AddMeshObject(*cube, NewMaterial(Color::Red), Vector3::Zero).GetTransform().SetEulerAngles({25, 35, 0});
+    AddMeshObject(*glass, NewMaterial(Color(0, 0, 1, 0.5f)), Vector3(0.3f, 0, -0.8f));
+    m_scene->SetFill(Fill::Raster);
+    Draw();
+
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(view, nullptr) << SDL_GetError();
+    SDL_Renderer* lent = SDL_CreateSoftwareRenderer(view);
+    ASSERT_NE(lent, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawColor(lent, 0, 255, 0, 255);
+    SDL_RenderClear(lent);
+    {
+        Render::SceneRenderer direct;
+        direct.Draw(lent, kWidth, kHeight, view);
+    }
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = static_cast<const SDL_Color*>(view->pixels) + static_cast<std::ptrdiff_t>(y) * view->pitch / 4;
+        for (int x = 0; x < kWidth; ++x) {
+            const SDL_Color a = row[x];
+            const SDL_Color b = Pixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(lent);
+    SDL_FreeSurface(view);
+}
+
 TEST_P(SceneRendererTest, CubeCoversTheCentreShadedAndLeavesTheCorners) {
     auto cube = MakeCube(1.0f);
     // Turned so that three faces face the camera.

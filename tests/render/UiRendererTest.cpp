@@ -167,6 +167,19 @@ TEST_F(UiRendererTest, TextFollowsWorldScaleAndCachesItsTexture) {
     EXPECT_EQ(LitWidth(), 0);
 }
 
+TEST_F(UiRendererTest, TheTextCacheDropsLargeTexturesPastItsPixelBudget) {
+    ASSERT_TRUE(LoadUi(CanvasJson(Caption("Level 1"))));
+    auto* caption = FindComponent<Engine::UI::Text>("Canvas/Caption");
+    // A title scaled in: each of these sizes alone is larger than the budget.
+    for (const float scale : {8.0f, 9.0f, 8.0f}) {
+        caption->GetTransform().SetLocalScale({scale, scale, 1});
+        Render();
+    }
+    EXPECT_EQ(m_ui.TextRenders(), 3) << "the first size was dropped to make room for the second";
+    Render();
+    EXPECT_EQ(m_ui.TextRenders(), 3) << "the newest text stays, however large";
+}
+
 TEST_F(UiRendererTest, PanelFillsItsRectWithItsColour) {
     // Low in the screen, so a missing y flip puts it in the wrong place.
     ASSERT_TRUE(LoadUi(CanvasJson(Panel("Panel", -60, -70, 100, 60, "[1, 0, 0, 1]"))));

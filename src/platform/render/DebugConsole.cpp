@@ -82,6 +82,9 @@ bool DebugConsole::Start() {
     }
     m_backendStarted = true;
     if (!m_draw.Init(m_renderer)) return false;
+    // The atlas is built and in its texture: the font file and the atlas's own pixels can go.
+    io.Fonts->ClearInputData();
+    io.Fonts->ClearTexData();
     m_changed = m_options.SubscribeChanged(
         [this](std::string_view category, std::string_view name) { Forget(category, name); });
     return true;

@@ -11,7 +11,7 @@ namespace Render {
 
 FontCache::~FontCache() {
     for (Face& face : m_faces) {
-        for (auto& [size, font] : face.open) TTF_CloseFont(font);
+        if (face.font != nullptr) TTF_CloseFont(face.font);
     }
 }
 
@@ -52,24 +52,23 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
     Face& face = m_faces[bold ? 1 : 0];
     if (face.failed || !Locate(face, bold)) return nullptr;
     pixelSize = std::max(pixelSize, 1);
-    auto it = std::find_if(face.open.begin(), face.open.end(), [&](const auto& p) { return p.first == pixelSize; });
-    if (it != face.open.end()) {
-        face.open.splice(face.open.begin(), face.open, it);
-        return it->second;
+    if (face.font != nullptr && face.size == pixelSize) return face.font;
+    bool ready = false;
+    if (face.font == nullptr) {
+        face.font = TTF_OpenFont(face.path.c_str(), pixelSize);
+        ready = face.font != nullptr;
+    } else {
+        // Opening sets the size the same way: a text looks alike whichever way its size came.
+        ready = TTF_SetFontSize(face.font, pixelSize) == 0;
     }
-    TTF_Font* font = TTF_OpenFont(face.path.c_str(), pixelSize);
-    if (font == nullptr) {
+    if (!ready) {
         face.failed = true;
         Engine::Debug::LogError("Cannot open the UI font \"{}\": {}; text is not drawn (set SANDART_FONT to a .ttf file)",
                                 face.path, TTF_GetError());
         return nullptr;
     }
-    face.open.emplace_front(pixelSize, font);
-    if (face.open.size() > kMaxOpenSizes) {
-        TTF_CloseFont(face.open.back().second);
-        face.open.pop_back();
-    }
-    return font;
+    face.size = pixelSize;
+    return face.font;
 }
 
 }  // namespace Render

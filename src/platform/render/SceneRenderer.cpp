@@ -83,7 +83,7 @@ void SceneRenderer::ReleaseTextures() {
     m_baked.clear();
 }
 
-void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
+void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target) {
     m_stats = {};
     m_batcher.StartFrame(renderer);
     std::erase_if(m_baked, [](const auto& item) { return !item.second.renderer; });
@@ -98,7 +98,7 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) 
                                      ? skybox->Color()
                                      : camera->BackgroundColor());
     background.a = 255;
-    m_batcher.BeginView(renderer, viewWidth, viewHeight, Clears(*camera), background);
+    m_batcher.BeginView(renderer, viewWidth, viewHeight, Clears(*camera), background, target);
     Gather();
     m_batcher.EndView(renderer);
     m_stats.triangles = m_batcher.Triangles();

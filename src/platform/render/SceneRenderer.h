@@ -71,8 +71,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Fills the current render target (viewWidth x viewHeight pixels) with the main camera's
-    // view, its aspect taken from the view size. Without a camera it draws nothing.
-    void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight);
+    // view, its aspect taken from the view size. Without a camera it draws nothing. `target`,
+    // when the caller has it, is the surface the renderer draws into: the rasterizer then fills
+    // it directly (TriangleBatcher::BeginView).
+    void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target = nullptr);
     // True when Draw will set every pixel of the view (the main camera clears it), so the
     // caller need not clear it first.
     static bool CoversView();

@@ -77,11 +77,10 @@ std::shared_ptr<SdlFrontend> SdlFrontend::Create(const FrontendOptions& options,
 }
 
 bool SdlFrontend::Open(std::string& error) {
-    if (m_options.offscreen) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        // The window surface stays in memory too: no GL context behind the software renderer.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    if (m_options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Our rasterizer has made the picture: the window surface is plain memory the display takes
+    // (shared memory on X11), never a GL texture, so no GL driver is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
@@ -101,24 +100,19 @@ bool SdlFrontend::Open(std::string& error) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
-    Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE |
-                           (m_options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    m_renderer = SDL_CreateRenderer(m_window, -1, rendererFlags);
-    if (m_renderer == nullptr && !m_options.offscreen) {
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (m_renderer == nullptr) {
-        error = std::string("SDL renderer: ") + SDL_GetError();
+    // The view is pixels of our own, drawn by SDL's software renderer and our rasterizer; the
+    // window's software renderer only takes the scaled copy and the console.
+    m_view = SDL_CreateRGBSurfaceWithFormat(0, m_options.viewWidth, m_options.viewHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (m_view == nullptr) {
+        error = std::string("SDL view surface: ") + SDL_GetError();
         return false;
     }
-    if (SDL_RendererInfo info; !m_options.offscreen && SDL_GetRendererInfo(m_renderer, &info) == 0) {
-        Engine::Debug::Log("Render: the window draws with SDL's '{}' renderer{}", info.name,
-                           (info.flags & SDL_RENDERER_SOFTWARE) != 0 ? ", the scene with our rasterizer" : "");
-    }
-    m_view = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_options.viewWidth,
-                               m_options.viewHeight);
-    if (m_view == nullptr) {
-        error = std::string("SDL view texture: ") + SDL_GetError();
+    // The view is opaque: the copy into the window replaces, it does not blend.
+    SDL_SetSurfaceBlendMode(m_view, SDL_BLENDMODE_NONE);
+    m_viewRenderer = SDL_CreateSoftwareRenderer(m_view);
+    m_renderer = m_viewRenderer != nullptr ? SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (m_renderer == nullptr) {
+        error = std::string("SDL renderer: ") + SDL_GetError();
         return false;
     }
     if (m_options.screenshots) m_screenshot.emplace(*m_options.screenshots);
@@ -149,8 +143,9 @@ SdlFrontend::~SdlFrontend() {
     // Its textures and fonts belong to the renderer and SDL_ttf.
     m_ui.reset();
     m_scene.reset();
-    if (m_view != nullptr) SDL_DestroyTexture(m_view);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
+    if (m_viewRenderer != nullptr) SDL_DestroyRenderer(m_viewRenderer);
+    SDL_FreeSurface(m_view);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
     if (m_ttfStarted) TTF_Quit();
     if (m_sdlStarted) SDL_Quit();
@@ -246,15 +241,13 @@ void SdlFrontend::RenderFrame() {
     // Offscreen nobody watches: draw only the frames that are kept.
     if (m_options.offscreen && !shot) return;
 
-    SDL_SetRenderTarget(m_renderer, m_view);
     DrawView();
     if (shot) {
         std::string error;
-        if (!m_screenshot->Take(m_renderer, m_options.viewWidth, m_options.viewHeight, frame, error)) {
+        if (!m_screenshot->Take(m_viewRenderer, m_options.viewWidth, m_options.viewHeight, frame, error)) {
             Engine::Debug::LogError("{}", error);
         }
     }
-    SDL_SetRenderTarget(m_renderer, nullptr);
     if (m_options.offscreen) return;
     ApplyVSync();
     Present();
@@ -275,11 +268,11 @@ void SdlFrontend::ApplyVSync() {
 void SdlFrontend::DrawView() {
     // A clearing camera sets every pixel: clearing first would be a wasted pass over the view.
     if (!SceneRenderer::CoversView()) {
-        SDL_SetRenderDrawColor(m_renderer, kClearColour.r, kClearColour.g, kClearColour.b, kClearColour.a);
-        SDL_RenderClear(m_renderer);
+        SDL_SetRenderDrawColor(m_viewRenderer, kClearColour.r, kClearColour.g, kClearColour.b, kClearColour.a);
+        SDL_RenderClear(m_viewRenderer);
     }
-    m_scene->Draw(m_renderer, m_options.viewWidth, m_options.viewHeight);
-    m_ui->Draw(m_renderer, m_options.viewWidth, m_options.viewHeight);
+    m_scene->Draw(m_viewRenderer, m_options.viewWidth, m_options.viewHeight, m_view);
+    m_ui->Draw(m_viewRenderer, m_options.viewWidth, m_options.viewHeight);
 }
 
 void SdlFrontend::Present() {
@@ -289,8 +282,13 @@ void SdlFrontend::Present() {
     ViewRect rect = Letterbox(w, h, m_options.viewWidth, m_options.viewHeight);
     SDL_SetRenderDrawColor(m_renderer, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
     SDL_RenderClear(m_renderer);
+    // The window's software renderer draws into the window surface: the view is copied there
+    // itself, after the renderer's clear and before the console.
+    SDL_RenderFlush(m_renderer);
     SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderCopy(m_renderer, m_view, nullptr, &dst);
+    if (SDL_Surface* window = SDL_GetWindowSurface(m_window); window != nullptr && rect.w > 0 && rect.h > 0) {
+        SDL_BlitScaled(m_view, nullptr, window, &dst);
+    }
 #if SANDART_DEV_TOOLS
     if (m_console) m_console->Draw();
 #endif

@@ -1,9 +1,13 @@
 #pragma once
 // The SDL2 frontend: a resizable portrait window (or an offscreen surface when there is no
-// display), the 9:16 view drawn into a texture of the engine's screen size and copied
+// display), the 9:16 view drawn into pixels of the engine's screen size and copied
 // letterboxed into the window, the pointer and keys for the engine, frame pacing (vertical
 // sync or the target frame rate, windows only) and screenshots. It draws in the runtime's
 // Render frame step.
+//
+// No GL: the view is an SDL surface drawn by SDL's software renderer (the HUD) and our
+// rasterizer (the scene); the window's own software renderer takes the view, scaled into the
+// window surface, and the debug console over it.
 
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
@@ -40,7 +44,7 @@ ViewRect Letterbox(int windowWidth, int windowHeight, int viewWidth, int viewHei
 Engine::Vector2 WindowToView(float x, float y, const ViewRect& rect, int viewWidth, int viewHeight);
 
 struct FrontendOptions {
-    bool offscreen = false;  // SDL's offscreen driver and the software renderer
+    bool offscreen = false;  // SDL's offscreen driver
     int windowWidth = 540;
     int windowHeight = 960;
     int viewWidth = 1080;  // the engine's screen size
@@ -74,7 +78,7 @@ public:
 
     ViewRect CurrentViewRect() const;  // in window coordinates
     SDL_Window* Window() const { return m_window; }
-    SDL_Renderer* Renderer() const { return m_renderer; }
+    SDL_Renderer* Renderer() const { return m_renderer; }  // the window's: the console draws with it
 #if SANDART_DEV_TOOLS
     DebugConsole* Console() const { return m_console.get(); }  // null without debug options
 #endif
@@ -99,8 +103,9 @@ private:
     std::unique_ptr<DebugConsole> m_console;
 #endif
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_view = nullptr;
+    SDL_Renderer* m_renderer = nullptr;      // the window's
+    SDL_Surface* m_view = nullptr;           // the view's pixels, RGBA32
+    SDL_Renderer* m_viewRenderer = nullptr;  // draws into m_view
     bool m_sdlStarted = false;
     bool m_ttfStarted = false;
     bool m_isInput = false;

@@ -24,10 +24,10 @@ void TriangleBatcher::ReleaseTextures() {
 }
 
 void TriangleBatcher::BeginView(SDL_Renderer* renderer, int viewWidth, int viewHeight, bool clears,
-                                SDL_Color background) {
+                                SDL_Color background, SDL_Surface* target) {
     m_viewWidth = viewWidth;
     m_viewHeight = viewHeight;
-    m_raster = UseRaster(renderer, clears) && BeginCanvas(renderer);
+    m_raster = UseRaster(renderer, clears) && BeginCanvas(renderer, target);
     if (m_raster) {
         m_pendingClear = background;  // done by the first batch, unless it covers the view
     } else if (clears) {
@@ -52,10 +52,12 @@ void TriangleBatcher::EndView(SDL_Renderer* renderer) {
         if (m_pendingClear) m_rasterizer.Clear(*m_pendingClear);
         m_pendingClear.reset();
         m_rasterizer.Finish();
-        SDL_UnlockTexture(m_canvas);
+        if (!m_direct) {
+            SDL_UnlockTexture(m_canvas);
+            SDL_RenderCopy(renderer, m_canvas, nullptr, nullptr);
+            ++m_drawCalls;
+        }
         m_rasterizer.Begin({});
-        SDL_RenderCopy(renderer, m_canvas, nullptr, nullptr);
-        ++m_drawCalls;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -68,7 +70,13 @@ bool TriangleBatcher::UseRaster(SDL_Renderer* renderer, bool clears) const {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-bool TriangleBatcher::BeginCanvas(SDL_Renderer* renderer) {
+bool TriangleBatcher::BeginCanvas(SDL_Renderer* renderer, SDL_Surface* target) {
+    m_direct = target != nullptr && target->format->format == SDL_PIXELFORMAT_RGBA32 && target->w == m_viewWidth &&
+               target->h == m_viewHeight && !SDL_MUSTLOCK(target);
+    if (m_direct) {
+        m_rasterizer.Begin({static_cast<std::uint8_t*>(target->pixels), target->pitch, m_viewWidth, m_viewHeight});
+        return true;
+    }
     if (m_canvas == nullptr || m_canvasWidth != m_viewWidth || m_canvasHeight != m_viewHeight) {
         if (m_canvas != nullptr) SDL_DestroyTexture(m_canvas);
         m_canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, m_viewWidth,

@@ -4,10 +4,11 @@
 // at equal depth see-through triangles go over opaque ones. Blending is switched on only for
 // batches that need it (the software renderer's fast path for the rest).
 //
-// Two ways to fill: SDL's geometry call (hardware renderers), or our own Rasterizer into one
-// streaming texture copied to the target (software renderers, whose geometry call allocates and
-// blits a surface for each blended triangle). Both take the same sorted batches. The rasterizer
-// reads texture pixels as they are, applied or not.
+// Two ways to fill: SDL's geometry call (hardware renderers), or our own Rasterizer (software
+// renderers, whose geometry call allocates and blits a surface for each blended triangle): into
+// the target's own pixels when the caller lends them, else into one streaming texture copied to
+// the target. Both take the same sorted batches. The rasterizer reads texture pixels as they
+// are, applied or not.
 //
 // Main thread only. Owns the SDL textures it makes: destroy it (or call ReleaseTextures) before
 // the SDL_Renderer.
@@ -45,8 +46,10 @@ public:
     void StartFrame(SDL_Renderer* renderer);
     // A view of viewWidth x viewHeight pixels with no triangles yet; `clears` fills it with
     // `background` first. The rasterizer fills only views that clear: its canvas replaces what
-    // is under it.
-    void BeginView(SDL_Renderer* renderer, int viewWidth, int viewHeight, bool clears, SDL_Color background);
+    // is under it. `target`, when given, is the surface the renderer draws into; an RGBA32 one
+    // of the view's size is where the rasterizer then draws, with no canvas.
+    void BeginView(SDL_Renderer* renderer, int viewWidth, int viewHeight, bool clears, SDL_Color background,
+                   SDL_Surface* target = nullptr);
     // `transparent` sorts the triangle with the see-through ones; `depth` is its distance along
     // the view direction.
     void Push(bool transparent, Engine::Texture2D* texture, const SDL_Vertex& a, const SDL_Vertex& b,
@@ -79,8 +82,9 @@ private:
     };
 
     bool UseRaster(SDL_Renderer* renderer, bool clears) const;
-    // Locks the canvas (made or remade at the view size) and points the rasterizer at it.
-    bool BeginCanvas(SDL_Renderer* renderer);
+    // Points the rasterizer at `target` when it can take the view, else at the canvas (made or
+    // remade at the view size), locked.
+    bool BeginCanvas(SDL_Renderer* renderer, SDL_Surface* target);
     void DrawPass(SDL_Renderer* renderer, std::vector<Triangle>& pass);
     void FlushRaster(Engine::Texture2D* texture, bool blended);
     // m_batch's rectangle when it is one screen-aligned quad (of one colour, if asked).
@@ -92,6 +96,7 @@ private:
     TextureCache m_textures;
     Rasterizer m_rasterizer;
     bool m_raster = false;                    // this view fills through the rasterizer
+    bool m_direct = false;                    // ... straight into the lent target
     std::optional<SDL_Color> m_pendingClear;  // the canvas's clear, until the first batch
     SDL_Texture* m_canvas = nullptr;          // streaming, view-sized: the rasterizer's target
     int m_canvasWidth = 0;

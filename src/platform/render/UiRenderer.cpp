@@ -121,6 +121,7 @@ UiRenderer::~UiRenderer() { Reset(); }
 void UiRenderer::Reset() {
     for (TextEntry& e : m_texts) SDL_DestroyTexture(e.texture);
     m_texts.clear();
+    m_textBytes = 0;
     m_textIndex.clear();
     for (auto& [id, s] : m_sprites) SDL_DestroyTexture(s.texture);
     m_sprites.clear();
@@ -214,6 +215,11 @@ void UiRenderer::DrawImage(const Engine::UI::Image& image, float alpha) {
         }
     }
     const SDL_Color tint = ToSdl(image.GetColor(), alpha);
+    // An opaque panel replaces what is under it, which the software renderer fills in place; a
+    // blended one it fills into a surface the size of its bounds first (the view, for a backdrop).
+    if (texture == nullptr) {
+        SDL_SetRenderDrawBlendMode(m_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     if (image.Type() == Engine::UI::ImageType::Sliced && texture != nullptr) {
         for (const Quad& part : SlicedParts(*image.GetSprite(), q)) {
             DrawQuad(m_renderer, m_viewHeight, rt->LocalToWorldMatrix(), part, tint, texture);
@@ -284,7 +290,9 @@ const UiRenderer::TextEntry* UiRenderer::TextTexture(const Engine::UI::Text& tex
 
     m_texts.push_front({key, texture, width, height});
     m_textIndex.emplace(std::move(key), m_texts.begin());
-    if (m_texts.size() > kTextCacheSize) {
+    m_textBytes += TextBytes(m_texts.front());
+    while (m_texts.size() > 1 && (m_texts.size() > kTextCacheSize || m_textBytes > kTextCacheBytes)) {
+        m_textBytes -= TextBytes(m_texts.back());
         SDL_DestroyTexture(m_texts.back().texture);
         m_textIndex.erase(m_texts.back().key);
         m_texts.pop_back();

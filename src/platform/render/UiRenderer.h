@@ -8,8 +8,10 @@
 // Engine screen pixels have the origin bottom-left; SDL's top-left: y is flipped here.
 // Text is rasterised at its font size times the element's world scale and kept in a small
 // LRU keyed by size, style, text and colour, so steady HUD texts are not re-rendered; alpha
-// is applied when drawing, so fades reuse the cached texture. Sprite textures are uploaded
-// when first met, and then only their dirty rectangle.
+// is applied when drawing, so fades reuse the cached texture. The LRU is bounded in count and
+// in pixels: a title scaling in renders a large texture at each size it passes, most of them
+// never shown again. Sprite textures are uploaded when first met, and then only their dirty
+// rectangle.
 //
 // Owns SDL textures of the renderer it last drew with: destroy it before that renderer.
 // Main thread only.
@@ -47,6 +49,7 @@ public:
     void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight);
 
     static constexpr std::size_t kTextCacheSize = 64;
+    static constexpr std::size_t kTextCacheBytes = 1u << 20;  // the newest text is kept even when larger
     // How many times text has been rasterised (the cache's misses).
     long long TextRenders() const { return m_textRenders; }
 
@@ -64,6 +67,9 @@ private:
         int height = 0;
     };
 
+    static std::size_t TextBytes(const TextEntry& entry) {
+        return static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
+    }
     void Reset();
     void DropDeadTextures();
     void DrawImage(const Engine::UI::Image& image, float alpha);
@@ -76,6 +82,7 @@ private:
     int m_viewHeight = 0;
     FontCache m_fonts;
     std::list<TextEntry> m_texts;  // most recently used first
+    std::size_t m_textBytes = 0;   // the pixels of m_texts
     std::unordered_map<std::string, std::list<TextEntry>::iterator> m_textIndex;
     std::unordered_map<std::uint64_t, SpriteTexture> m_sprites;  // by texture instance id
     long long m_textRenders = 0;

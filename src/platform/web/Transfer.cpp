@@ -40,11 +40,12 @@ bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") !
 
 }  // namespace
 
-Transfer::Transfer(Request request) : m_request(std::move(request)), m_easy(curl_easy_init()) {}
+Transfer::Transfer(const CurlLibrary& curl, Request request)
+    : m_curl(curl), m_request(std::move(request)), m_easy(curl.easyInit()) {}
 
 Transfer::~Transfer() {
-    if (m_easy != nullptr) curl_easy_cleanup(m_easy);
-    curl_slist_free_all(m_headers);
+    if (m_easy != nullptr) m_curl.easyCleanup(m_easy);
+    m_curl.slistFreeAll(m_headers);
 }
 
 bool Transfer::Configure() {
@@ -62,7 +63,7 @@ bool Transfer::Configure() {
             m_setupError = "a request header holds a line break";
             return false;
         }
-        curl_slist* grown = curl_slist_append(m_headers, line.c_str());
+        curl_slist* grown = m_curl.slistAppend(m_headers, line.c_str());
         if (grown == nullptr) {
             m_setupError = "libcurl could not take the request headers";
             return false;
@@ -72,7 +73,7 @@ bool Transfer::Configure() {
 
     CURLcode code = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(m_easy, option, value);
+        if (code == CURLE_OK) code = m_curl.easySetopt(m_easy, option, value);
     };
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
     set(CURLOPT_ERRORBUFFER, m_errorBuffer);
@@ -100,7 +101,7 @@ bool Transfer::Configure() {
         set(CURLOPT_POSTFIELDS, m_request.body.data());
     }
     if (code != CURLE_OK) {
-        m_setupError = fmt::format("libcurl refused a setting: {}", curl_easy_strerror(code));
+        m_setupError = fmt::format("libcurl refused a setting: {}", m_curl.easyStrerror(code));
         return false;
     }
     return true;
@@ -113,7 +114,7 @@ Response Transfer::Finish(CURLcode code) {
         response.error = m_setupError;
         return response;
     }
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &response.status);
+    m_curl.easyGetinfo(m_easy, CURLINFO_RESPONSE_CODE, &response.status);
     response.failure = FailureOf(code, m_tooLarge, response.status);
     switch (response.failure) {
     case Failure::None:
@@ -127,15 +128,15 @@ Response Transfer::Finish(CURLcode code) {
         break;
     default:
         // libcurl's own texts name at most the host, never the query or a header.
-        response.error = m_errorBuffer[0] != '\0' ? m_errorBuffer : curl_easy_strerror(code);
+        response.error = m_errorBuffer[0] != '\0' ? m_errorBuffer : m_curl.easyStrerror(code);
         break;
     }
     return response;
 }
 
-Transfer* Transfer::Of(CURL* easy) {
+Transfer* Transfer::Of(const CurlLibrary& curl, CURL* easy) {
     void* transfer = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+    curl.easyGetinfo(easy, CURLINFO_PRIVATE, &transfer);
     return static_cast<Transfer*>(transfer);
 }
 
@@ -152,22 +153,22 @@ std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, vo
     return bytes;
 }
 
-std::string LoggableUrl(const std::string& url) {
-    CURLU* parsed = curl_url();
+std::string LoggableUrl(const CurlLibrary& curl, const std::string& url) {
+    CURLU* parsed = curl.urlInit();
     std::string loggable = "(a URL that does not parse)";
-    if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        const auto part = [parsed](CURLUPart which) {
+    if (parsed != nullptr && curl.urlSet(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        const auto part = [&curl, parsed](CURLUPart which) {
             char* text = nullptr;
             std::string value;
-            if (curl_url_get(parsed, which, &text, 0) == CURLUE_OK) value = text;
-            curl_free(text);
+            if (curl.urlGet(parsed, which, &text, 0) == CURLUE_OK) value = text;
+            curl.freeText(text);
             return value;
         };
         const std::string port = part(CURLUPART_PORT);
         loggable = part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
                    part(CURLUPART_PATH);
     }
-    curl_url_cleanup(parsed);
+    curl.urlCleanup(parsed);
     return loggable;
 }
 

@@ -2,9 +2,8 @@
 // One request as libcurl's easy handle runs it, with the checks that are never switched off.
 // Lives on the web client's thread only.
 
+#include "platform/web/CurlLibrary.h"
 #include "platform/web/WebClient.h"
-
-#include <curl/curl.h>
 
 #include <cstdint>
 #include <string>
@@ -22,7 +21,7 @@ struct Request {
 
 class Transfer {
 public:
-    explicit Transfer(Request request);
+    Transfer(const CurlLibrary& curl, Request request);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -35,11 +34,12 @@ public:
     Response Finish(CURLcode code);
 
     // The thread's own transfer from a handle libcurl reports.
-    static Transfer* Of(CURL* easy);
+    static Transfer* Of(const CurlLibrary& curl, CURL* easy);
 
 private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* transfer);
 
+    const CurlLibrary& m_curl;
     Request m_request;
     CURL* m_easy = nullptr;
     curl_slist* m_headers = nullptr;
@@ -50,6 +50,6 @@ private:
 };
 
 // "scheme://host:port/path" of `url`, without user info, query or fragment: what a log line may show.
-std::string LoggableUrl(const std::string& url);
+std::string LoggableUrl(const CurlLibrary& curl, const std::string& url);
 
 }  // namespace Web

@@ -4,8 +4,6 @@
 #include "platform/rx_frame/MainThreadDispatcher.h"
 #include "platform/web/Transfer.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <mutex>
 #include <thread>
@@ -18,7 +16,7 @@ namespace Web {
 // on the main thread; results reach it through weak references.
 class WebClientCore : public std::enable_shared_from_this<WebClientCore> {
 public:
-    WebClientCore();
+    WebClientCore() = default;
     ~WebClientCore();
     WebClientCore(const WebClientCore&) = delete;
     WebClientCore& operator=(const WebClientCore&) = delete;
@@ -37,29 +35,28 @@ private:
         std::string what;  // "GET <loggable URL>"
     };
 
+    // Main thread: libcurl and the multi handle, made on the first request; false when either
+    // is missing.
+    bool Open();
     void Run(const std::weak_ptr<WebClientCore>& self);  // the client's thread
     void Wake();
 
     // Main thread.
     std::unordered_map<std::uint64_t, Waiting> m_waiting;
     std::uint64_t m_lastId = 0;
+    bool m_opened = false;
 
     // Shared with the client's thread.
     std::mutex m_mutex;
     std::vector<Request> m_incoming;       // guarded by m_mutex
     std::vector<std::uint64_t> m_cancels;  // guarded by m_mutex
     bool m_stop = false;                   // guarded by m_mutex
+    const CurlLibrary* m_curl = nullptr;   // set before the thread starts
     CURLM* m_multi = nullptr;              // made before the thread, freed after it
     std::thread m_thread;                  // started with the first request
 };
 
 namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    // Process-wide and never undone: libcurl's cleanup is not safe while any client lives.
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // Any thread. The result is dropped when the client has ended before the main thread takes it.
 void PostResult(const std::weak_ptr<WebClientCore>& core, std::uint64_t id, Response response) {
@@ -70,11 +67,6 @@ void PostResult(const std::weak_ptr<WebClientCore>& core, std::uint64_t id, Resp
 
 }  // namespace
 
-WebClientCore::WebClientCore() {
-    InitCurlOnce();
-    m_multi = curl_multi_init();
-}
-
 WebClientCore::~WebClientCore() {
     {
         std::lock_guard lock(m_mutex);
@@ -82,15 +74,27 @@ WebClientCore::~WebClientCore() {
     }
     Wake();
     if (m_thread.joinable()) m_thread.join();
-    if (m_multi != nullptr) curl_multi_cleanup(m_multi);
+    if (m_multi != nullptr) m_curl->multiCleanup(m_multi);
+}
+
+bool WebClientCore::Open() {
+    if (!m_opened) {
+        m_opened = true;
+        m_curl = CurlLibrary::Get();
+        if (m_curl != nullptr) m_multi = m_curl->multiInit();
+    }
+    return m_multi != nullptr;
 }
 
 RequestHandle WebClientCore::Start(Request request, ResponseCallback callback) {
     request.id = ++m_lastId;
     const std::uint64_t id = request.id;
-    m_waiting[id] = {std::move(callback), (request.post ? "POST " : "GET ") + LoggableUrl(request.url)};
-    if (m_multi == nullptr) {
-        PostResult(weak_from_this(), id, {0, {}, Failure::Other, "libcurl could not start"});
+    const bool open = Open();
+    const std::string url = m_curl != nullptr ? LoggableUrl(*m_curl, request.url) : "(a URL not read without libcurl)";
+    m_waiting[id] = {std::move(callback), (request.post ? "POST " : "GET ") + url};
+    if (!open) {
+        const char* why = m_curl == nullptr ? "libcurl is not available" : "libcurl could not start";
+        PostResult(weak_from_this(), id, {0, {}, Failure::Other, why});
         return {weak_from_this(), id};
     }
     {
@@ -114,7 +118,7 @@ void WebClientCore::Cancel(std::uint64_t id) {
 }
 
 void WebClientCore::Wake() {
-    if (m_multi != nullptr) curl_multi_wakeup(m_multi);
+    if (m_multi != nullptr) m_curl->multiWakeup(m_multi);
 }
 
 void WebClientCore::Deliver(std::uint64_t id, const Response& response) {
@@ -129,7 +133,7 @@ void WebClientCore::Deliver(std::uint64_t id, const Response& response) {
 void WebClientCore::Run(const std::weak_ptr<WebClientCore>& self) {
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> running;
     const auto end = [this](const std::unique_ptr<Transfer>& transfer) {
-        curl_multi_remove_handle(m_multi, transfer->Handle());
+        m_curl->multiRemoveHandle(m_multi, transfer->Handle());
     };
     for (;;) {
         std::vector<Request> incoming;
@@ -141,8 +145,8 @@ void WebClientCore::Run(const std::weak_ptr<WebClientCore>& self) {
             cancels.swap(m_cancels);
         }
         for (Request& request : incoming) {
-            auto transfer = std::make_unique<Transfer>(std::move(request));
-            if (!transfer->Configure() || curl_multi_add_handle(m_multi, transfer->Handle()) != CURLM_OK) {
+            auto transfer = std::make_unique<Transfer>(*m_curl, std::move(request));
+            if (!transfer->Configure() || m_curl->multiAddHandle(m_multi, transfer->Handle()) != CURLM_OK) {
                 PostResult(self, transfer->Id(), transfer->Finish(CURLE_FAILED_INIT));
                 continue;
             }
@@ -156,18 +160,18 @@ void WebClientCore::Run(const std::weak_ptr<WebClientCore>& self) {
             running.erase(found);
         }
         int active = 0;
-        curl_multi_perform(m_multi, &active);
+        m_curl->multiPerform(m_multi, &active);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+        while (CURLMsg* message = m_curl->multiInfoRead(m_multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
-            const std::uint64_t id = Transfer::Of(message->easy_handle)->Id();
+            const std::uint64_t id = Transfer::Of(*m_curl, message->easy_handle)->Id();
             auto& transfer = running.at(id);
             PostResult(self, id, transfer->Finish(message->data.result));
             end(transfer);
             running.erase(id);
         }
         // Returns early on a socket event, a transfer's timer or a Wake.
-        curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+        m_curl->multiPoll(m_multi, nullptr, 0, 1000, nullptr);
     }
     for (const auto& [id, transfer] : running) end(transfer);
 }

@@ -15,6 +15,13 @@ bool RegisterTransform() {
 }
 namespace {
 const bool registered = RegisterTransform();
+Transform::ChangeListener changeListener = nullptr;
+}  // namespace
+
+void Transform::SetChangeListener(ChangeListener listener) { changeListener = listener; }
+
+void Transform::ReportChange() {
+    if (changeListener != nullptr) changeListener(*this);
 }
 
 Vector3 Transform::Position() const {
@@ -25,6 +32,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(const Vector3& world) {
     const Transform* parent = Parent();
     m_localPosition = parent ? parent->WorldToLocalMatrix().MultiplyPoint3x4(world) : world;
+    Changed();
 }
 
 Quaternion Transform::Rotation() const {
@@ -35,6 +43,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& world) {
     const Transform* parent = Parent();
     m_localRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * world : world).Normalized();
+    Changed();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -59,6 +68,7 @@ void Transform::Rotate(const Vector3& eulerAngles, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerAngles);
     if (relativeTo == Space::Self) {
         m_localRotation = (m_localRotation * q).Normalized();
+        Changed();
     } else {
         SetRotation(q * Rotation());
     }

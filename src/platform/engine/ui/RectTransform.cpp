@@ -35,11 +35,13 @@ void LayoutTree(GameObject& go) {
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     m_anchorMin = anchor;
     LayoutSubtree();
+    Changed();
 }
 
 void RectTransform::SetAnchorMax(Vector2 anchor) {
     m_anchorMax = anchor;
     LayoutSubtree();
+    Changed();
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -68,22 +70,26 @@ void RectTransform::Place(Vector2 anchoredPosition, Vector2 sizeDelta) {
     m_sizeDelta = sizeDelta;
     m_laidOut.reset();  // the new values win over any move not yet folded in
     LayoutSubtree();
+    Changed();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     m_anchoredPosition = position;
     m_laidOut.reset();  // the new value wins over any move not yet folded in
     LayoutSelf();  // children sit relative to this rectangle, which has not changed
+    Changed();
 }
 
 void RectTransform::SetSizeDelta(Vector2 size) {
     m_sizeDelta = size;
     LayoutSubtree();
+    Changed();
 }
 
 void RectTransform::SetPivot(Vector2 pivot) {
     m_pivot = pivot;
     LayoutSubtree();
+    Changed();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
@@ -117,6 +123,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const float parentSize = parent ? parent->m_size[i] : 0.0f;
     m_sizeDelta[i] = size - parentSize * (m_anchorMax[i] - m_anchorMin[i]);
     LayoutSubtree();
+    Changed();
 }
 
 void RectTransform::LayoutSubtree() {
@@ -130,7 +137,7 @@ const RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::LayoutSelf() {
-    // A root canvas places this rectangle itself (DriveAsRoot), every frame.
+    // A root canvas places this rectangle itself (DriveAsRoot).
     if (m_canvas != nullptr && m_canvas->DrivesItsRect()) return;
     Vector2 boxMin;
     Vector2 boxMax;

@@ -31,8 +31,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& world) {
     const Transform* parent = Parent();
-    m_localPosition = parent ? parent->WorldToLocalMatrix().MultiplyPoint3x4(world) : world;
-    Changed();
+    Assign(m_localPosition, parent ? parent->WorldToLocalMatrix().MultiplyPoint3x4(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
@@ -42,8 +41,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& world) {
     const Transform* parent = Parent();
-    m_localRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * world : world).Normalized();
-    Changed();
+    Assign(m_localRotation, (parent ? Quaternion::Inverse(parent->Rotation()) * world : world).Normalized());
 }
 
 Vector3 Transform::LossyScale() const {
@@ -67,8 +65,7 @@ Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().In
 void Transform::Rotate(const Vector3& eulerAngles, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerAngles);
     if (relativeTo == Space::Self) {
-        m_localRotation = (m_localRotation * q).Normalized();
-        Changed();
+        Assign(m_localRotation, (m_localRotation * q).Normalized());
     } else {
         SetRotation(q * Rotation());
     }

@@ -4,9 +4,9 @@
 //
 // Changes are reported to one listener per process (the UI's layout, which sets it from a
 // static initialiser), so what is derived from transforms is redone only when they change:
-// a transform that reports changes (SetReportsChanges) reports its local pose set through
-// this API or by an animation; every transform reports a new parent and objects copied or
-// loaded under it (GameObject).
+// a transform that reports changes (SetReportsChanges) reports a new local pose set through
+// this API, and any write of an animation; every transform reports a new parent and objects
+// copied or loaded under it (GameObject).
 
 #include "platform/engine/scene/Component.h"
 #include "platform/math/Matrix4x4.h"
@@ -24,25 +24,13 @@ public:
     Transform() = default;
 
     Vector3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& p) {
-        m_localPosition = p;
-        Changed();
-    }
+    void SetLocalPosition(const Vector3& p) { Assign(m_localPosition, p); }
     Quaternion LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& q) {
-        m_localRotation = q.Normalized();
-        Changed();
-    }
+    void SetLocalRotation(const Quaternion& q) { Assign(m_localRotation, q.Normalized()); }
     Vector3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& s) {
-        m_localScale = s;
-        Changed();
-    }
+    void SetLocalScale(const Vector3& s) { Assign(m_localScale, s); }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) {
-        m_localRotation = Quaternion::Euler(e);
-        Changed();
-    }
+    void SetLocalEulerAngles(const Vector3& e) { Assign(m_localRotation, Quaternion::Euler(e)); }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& world);
@@ -89,12 +77,17 @@ public:
     // Tells the listener of a change now, whether or not this transform reports its pose.
     void ReportChange();
 
-    void OnFieldsAnimated() override { Changed(); }
+    void OnFieldsAnimated() override {
+        if (m_reportsChanges) ReportChange();
+    }
 
 protected:
-    // A change of the local pose: reported when this transform reports changes.
-    void Changed() {
-        if (m_reportsChanges) ReportChange();
+    // Sets a pose field; a new value is reported when this transform reports changes.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        const bool changed = m_reportsChanges && field != value;
+        field = value;
+        if (changed) ReportChange();
     }
 
     bool m_isRect = false;

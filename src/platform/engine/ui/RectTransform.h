@@ -93,6 +93,8 @@ private:
     // The parent's rectangle in its local space; null when the parent is not a RectTransform.
     const RectTransform* ParentRect() const;
     void LayoutSelf();
+    // One authored field, then the layout of the subtree.
+    void Edit(Vector2& field, Vector2 value);
     // Both authored fields at once, then the layout of the subtree.
     void Place(Vector2 anchoredPosition, Vector2 sizeDelta);
     // Used by a screen-space root canvas: covers `size` (canvas units) at `scale`, centred on

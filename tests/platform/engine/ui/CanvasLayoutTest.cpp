@@ -37,14 +37,15 @@ Keyframe Key(float value) {
     return k;
 }
 
-// The UI manager's three roots under one plain object, and a HUD with a text.
+// The UI manager's three roots under one plain object, and a HUD with a bar and a text.
 constexpr const char* kManagerAndHud = R"(
     {"name": "Manager", "children": [
         {"name": "Hud", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}]},
         {"name": "Panels", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}]},
         {"name": "Messages", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}]}]},
     {"name": "Game", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
-     "children": [{"name": "Percent", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]})";
+     "children": [{"name": "Bar", "transform": {"type": "RectTransform", "fields": {"m_anchorMax": [0.5, 1]}}},
+                  {"name": "Percent", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]})";
 
 TEST(CanvasLayout, IdleTreesAreNotLaidOutAgain) {
     Runtime runtime(Testing::PortraitScreen());
@@ -52,6 +53,14 @@ TEST(CanvasLayout, IdleTreesAreNotLaidOutAgain) {
     runtime.Frame();
     const long long settled = Canvas::LayoutCount();
     runtime.RunFrames(30);
+    EXPECT_EQ(Canvas::LayoutCount(), settled);
+
+    // A HUD that sets its bar and its text to what they are, every frame.
+    for (int k = 0; k < 30; ++k) {
+        RectOf("Game/Bar").SetAnchorMax({0.5f, 1});
+        RectOf("Game/Percent").SetLocalScale({1, 1, 1});
+        runtime.Frame();
+    }
     EXPECT_EQ(Canvas::LayoutCount(), settled);
 
     // A text placed at a screen point: its tree alone, once.

@@ -4,7 +4,9 @@
 // render cache, which sends what Apply handed over. DrawTexture is set against a literal brush
 // that reads, writes back and applies the whole texture each frame, so the whole of it is
 // uploaded each frame, and recounts it on every progress read. Pictures 256 to 2048 pixels
-// square; "uploaded_px_per_frame" tells the two apart.
+// square; "uploaded_px_per_frame" tells the two apart. BM_DrawFrameSameAsLiteral plays the
+// same frames with both, a reset with changes still queued among them, and fails unless the
+// pictures are the same after every frame.
 #include "OffscreenSdl.h"
 #include "gameplay/CameraMovement.h"
 #include "gameplay/DrawTexture.h"
@@ -26,10 +28,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -189,6 +194,7 @@ public:
 
     bool Ok() const { return m_sdl.Ok(); }
     long long UploadedPixels() const { return m_cache.UploadedPixels(); }
+    const Engine::Texture2D& Texture() const { return *m_texture; }
 
     // One frame; false when the picture is nearly done and should be reset outside the timing.
     bool Frame() {
@@ -272,7 +278,46 @@ void RunDrawFrames(benchmark::State& state) {
 void BM_DrawFrame(benchmark::State& state) { RunDrawFrames<DrawTexture>(state); }
 void BM_DrawFrameLiteral(benchmark::State& state) { RunDrawFrames<LiteralDrawTexture>(state); }
 
+// The picture after each of `frames` frames, as a hash of its alpha bytes; the picture is reset
+// at `resetAt` as well as whenever it is nearly done.
+template <class Brush>
+std::vector<std::uint64_t> PictureAfterEachFrame(int size, int frames, int resetAt, std::string& error) {
+    DrawScene<Brush> scene(size);
+    if (!scene.Ok()) {
+        error = SDL_GetError();
+        return {};
+    }
+    std::vector<std::uint64_t> hashes;
+    for (int k = 0; k < frames; ++k) {
+        if (!scene.Frame() || k == resetAt) scene.Reset();
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const Engine::Color32& pixel : scene.Texture().GetPixelData()) hash = (hash ^ pixel.a) * 1099511628211ull;
+        hashes.push_back(hash);
+    }
+    return hashes;
+}
+
+void BM_DrawFrameSameAsLiteral(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    // A whole picture's strokes at 256 pixels; at the reset the last frames' changes are still queued.
+    constexpr int kFrames = 600;
+    constexpr int kResetAt = 150;
+    for (auto _ : state) {
+        std::string error;
+        const auto brush = PictureAfterEachFrame<DrawTexture>(size, kFrames, kResetAt, error);
+        const auto literal = PictureAfterEachFrame<LiteralDrawTexture>(size, kFrames, kResetAt, error);
+        if (!error.empty()) return state.SkipWithError(error.c_str());
+        const auto differ = std::mismatch(brush.begin(), brush.end(), literal.begin()).first;
+        if (differ != brush.end()) {
+            const std::string why = "the pictures differ after frame " + std::to_string(differ - brush.begin());
+            return state.SkipWithError(why.c_str());
+        }
+        state.counters["frames_compared"] = static_cast<double>(brush.size());
+    }
+}
+
 BENCHMARK(BM_DrawFrame)->RangeMultiplier(2)->Range(256, 2048)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawFrameLiteral)->RangeMultiplier(2)->Range(256, 2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrameSameAsLiteral)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,7 @@ const bool registered =
 // Rows of a column's top and bottom that paint a blank pixel only half.
 constexpr int kFringeRows = 3;
 
-// floor(sqrt(n)) for n >= 0, exact for any int, stepped from `near`: the brush's columns
+// floor(sqrt(n)) for n >= 0, exact for any int, stepped from `near`: the brush's rows
 // change the root by little, so the steps cost less than a square root.
 int FloorSqrt(int n, int near) {
     int root = std::max(near, 0);
@@ -35,8 +35,8 @@ int FloorSqrt(int n, int near) {
     return root;
 }
 
-// Pixel index to column and row without a division per pixel: queued changes run up a
-// column, so the next index is mostly one row on.
+// Pixel index to column and row, mostly without a division: queued runs go along a row,
+// so the next index is mostly in the same row or the next.
 class RowFinder {
 public:
     explicit RowFinder(int width) : m_width(width) {}
@@ -58,6 +58,37 @@ private:
     int m_width;
     int m_rowStart = 0;
     int m_row = 0;
+};
+
+// A row's changes gathered into runs of one value, each queued as one DrawInfo; a pixel
+// left out ends a run.
+class RowRuns {
+public:
+    RowRuns(std::vector<DrawTexture::DrawInfo>& queue, float time) : m_queue(queue), m_time(time) {}
+    // `count` pixels of `value` from `index` on, straight after what was added last.
+    void Add(long long index, int value, int count) {
+        if (m_count > 0 && value == m_value) {
+            m_count += count;
+            return;
+        }
+        End();
+        m_start = index;
+        m_value = value;
+        m_count = count;
+    }
+    void End() {
+        if (m_count > 0) {
+            m_queue.push_back(DrawTexture::DrawInfo(static_cast<int>(m_start), m_value, m_time, m_count));
+        }
+        m_count = 0;
+    }
+
+private:
+    std::vector<DrawTexture::DrawInfo>& m_queue;
+    float m_time;
+    long long m_start = 0;
+    int m_value = 0;
+    int m_count = 0;
 };
 
 float Now() {
@@ -171,31 +202,69 @@ void DrawTexture::Draw(Engine::Vector3 worldPos) {
     const float now = Now();
     const bool wash = m_state == DrawState::DS_WASH;
 
-    int half = 0;
-    for (int i = -radius; i < radius; ++i) {
-        half = FloorSqrt(radius * radius - i * i, half);
-        const long long x = px + i;
-        if (x <= 0 || x >= rowLength) {
+    const int plain = wash ? kAlphaBlank : kAlphaPainted;
+    RowRuns runs(m_listDrawInfos, now);
+    // One pixel: left out when outside the picture, the fringe value when blank in a fringe row.
+    const auto addPixel = [&](long long index, bool fringeRow) {
+        const std::uint8_t alpha = pixels[static_cast<std::size_t>(index)].a;
+        if (alpha == kAlphaOutside) {
+            runs.End();
+        } else {
+            runs.Add(index, fringeRow && alpha == kAlphaBlank ? kAlphaFringe : plain, 1);
+        }
+    };
+    // Row by row, so each row's pixels are read and later written side by side. Row j holds
+    // the columns i whose half-height floor(sqrt(r² - i²)) reaches it: |i| <= reach, with
+    // reach = floor(sqrt(r² - need²)) and need = j + 1 above the centre, -j below it. It is a
+    // fringe row of column i unless that column's half-height passes |j| + 3: the columns
+    // |i| <= inner with inner = floor(sqrt(r² - (|j| + 4)²)).
+    int reach = 0;
+    int inner = 0;
+    for (int j = -radius; j < radius; ++j) {
+        const long long y = py + j;
+        const int need = j >= 0 ? j + 1 : -j;
+        reach = FloorSqrt(radius * radius - need * need, reach);
+        if (y < 0 || y * rowLength >= pixelCount) {
             continue;
         }
-        long long index = x + (py - half) * rowLength - rowLength;
-        for (int j = -half; j < half; ++j) {
-            index += rowLength;
-            if (index < 0 || index >= pixelCount) {
-                continue;
-            }
-            const std::uint8_t alpha = pixels[static_cast<std::size_t>(index)].a;
-            if (alpha == kAlphaOutside) {
-                continue;
-            }
-            int value = kAlphaPainted;
-            if (wash) {
-                value = kAlphaBlank;
-            } else if (alpha == kAlphaBlank && half - std::abs(j) <= kFringeRows) {
-                value = kAlphaFringe;
-            }
-            m_listDrawInfos.emplace_back(static_cast<int>(index), value, now);
+        const long long rowStart = y * rowLength;
+        // Inside the texture: columns 1 .. rowLength - 1, index below pixelCount.
+        const long long xFirst = std::max<long long>(px - reach, 1);
+        const long long xEnd = std::min({px + reach, rowLength - 1, pixelCount - 1 - rowStart}) + 1;
+        if (xFirst >= xEnd) {
+            continue;
         }
+        // The row in three parts: fringe columns, the middle, fringe columns (no fringe in wash mode).
+        long long middle = xFirst;
+        long long right = xEnd;
+        if (!wash) {
+            const int depth = std::abs(j) + kFringeRows + 1;
+            middle = xEnd;
+            if (depth <= radius) {
+                inner = FloorSqrt(radius * radius - depth * depth, inner);
+                middle = std::clamp(px - inner, xFirst, xEnd);
+                right = std::clamp(px + inner + 1, middle, xEnd);
+            }
+        }
+        for (long long x = xFirst; x < middle; ++x) {
+            addPixel(rowStart + x, true);
+        }
+        // The middle takes one value unless it crosses pixels outside the picture.
+        int outside = 0;  // counted rather than searched for: the count vectorises
+        for (long long x = middle; x < right; ++x) {
+            outside += pixels[static_cast<std::size_t>(rowStart + x)].a == kAlphaOutside ? 1 : 0;
+        }
+        if (outside > 0) {
+            for (long long x = middle; x < right; ++x) {
+                addPixel(rowStart + x, false);
+            }
+        } else if (right > middle) {
+            runs.Add(rowStart + middle, plain, static_cast<int>(right - middle));
+        }
+        for (long long x = right; x < xEnd; ++x) {
+            addPixel(rowStart + x, true);
+        }
+        runs.End();
     }
 }
 
@@ -208,36 +277,60 @@ void DrawTexture::ApplyDue() {
     const std::span<Engine::Color32> pixels = m_texture->GetWritablePixelData(Engine::PixelRect{});
     RowFinder rows(m_texture->Width());
     ChangedArea area;
-    while (!m_listDrawInfos.empty()) {
-        const DrawInfo& info = m_listDrawInfos.front();
+    Counts counts = m_counts;  // kept apart from the pixels, which a byte write may alias
+    std::size_t landed = 0;
+    for (; landed < m_listDrawInfos.size(); ++landed) {
+        const DrawInfo info = m_listDrawInfos[landed];
         if (now - info.m_time < kDrawDelay) {
             break;
         }
-        if (info.m_index >= 0 && static_cast<std::size_t>(info.m_index) < pixels.size()) {
-            Engine::Color32& pixel = pixels[static_cast<std::size_t>(info.m_index)];
+        const bool fringe = info.m_val == kAlphaFringe;
+        const auto value = static_cast<std::uint8_t>(std::clamp(info.m_val, 0, 255));
+        const long long first = std::max<long long>(info.m_index, 0);
+        const long long end = std::min<long long>(static_cast<long long>(info.m_index) + info.m_count,
+                                                  static_cast<long long>(pixels.size()));
+        int changed = 0;
+        long long firstChanged = 0;
+        long long lastChanged = 0;
+        for (long long index = first; index < end; ++index) {
+            Engine::Color32& pixel = pixels[static_cast<std::size_t>(index)];
             const std::uint8_t old = pixel.a;
-            const bool keep = info.m_val == kAlphaFringe && old > kAlphaFringe;
-            const auto value = static_cast<std::uint8_t>(std::clamp(info.m_val, 0, 255));
-            if (!keep && value != old) {
-                Count(old, -1);
-                pixel.a = value;
-                Count(value, 1);
-                int x = 0, y = 0;
-                rows.Find(info.m_index, x, y);
-                area.Add(x, y);
+            // Already there, or a fringe value over a painted pixel: nothing to do.
+            if (value == old || (fringe && old > kAlphaFringe)) {
+                continue;
+            }
+            counts.Add(old, -1);
+            pixel.a = value;
+            if (changed++ == 0) {
+                firstChanged = index;
+            }
+            lastChanged = index;
+        }
+        if (changed > 0) {
+            counts.Add(value, changed);
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            rows.Find(static_cast<int>(firstChanged), x0, y0);
+            rows.Find(static_cast<int>(lastChanged), x1, y1);
+            area.Add(x0, y0);
+            area.Add(x1, y1);
+            if (y1 != y0) {
+                // A run longer than the texture's rows: every column of the rows it crosses.
+                area.Add(0, y0);
+                area.Add(m_texture->Width() - 1, y1);
             }
         }
-        m_listDrawInfos.pop_front();
     }
+    m_listDrawInfos.erase(m_listDrawInfos.begin(), m_listDrawInfos.begin() + static_cast<std::ptrdiff_t>(landed));
+    m_counts = counts;
     Upload(area);
 }
 
 float DrawTexture::GetProgress() const {
-    if (m_pictureCount <= 0) {
+    if (m_counts.picture <= 0) {
         return 0.0f;
     }
-    const int done = m_state == DrawState::DS_WASH ? m_blankCount : m_paintedCount;
-    return static_cast<float>(done) / static_cast<float>(m_pictureCount);
+    const int done = m_state == DrawState::DS_WASH ? m_counts.blank : m_counts.painted;
+    return static_cast<float>(done) / static_cast<float>(m_counts.picture);
 }
 
 void DrawTexture::Finish() {
@@ -261,9 +354,9 @@ void DrawTexture::SetAll(std::uint8_t from, std::uint8_t to) {
             Engine::Color32& pixel = pixels[i];
             const bool match = from == kAlphaOutside ? pixel.a != kAlphaOutside : pixel.a == from;
             if (match && pixel.a != to) {
-                Count(pixel.a, -1);
+                m_counts.Add(pixel.a, -1);
                 pixel.a = to;
-                Count(to, 1);
+                m_counts.Add(to, 1);
                 area.Add(static_cast<int>(i - rowStart), static_cast<int>(y));
             }
         }
@@ -280,25 +373,23 @@ void DrawTexture::Upload(const ChangedArea& area) {
 }
 
 void DrawTexture::Recount() {
-    m_pictureCount = 0;
-    m_paintedCount = 0;
-    m_blankCount = 0;
+    m_counts = {};
     if (!m_texture) {
         return;
     }
     for (const Engine::Color32& pixel : m_texture->GetPixelData()) {
-        Count(pixel.a, 1);
+        m_counts.Add(pixel.a, 1);
     }
 }
 
-void DrawTexture::Count(std::uint8_t alpha, int delta) {
+void DrawTexture::Counts::Add(std::uint8_t alpha, int delta) {
     if (alpha == kAlphaOutside) {
         return;
     }
-    m_pictureCount += delta;
+    picture += delta;
     if (alpha == kAlphaPainted) {
-        m_paintedCount += delta;
+        painted += delta;
     } else if (alpha == kAlphaBlank) {
-        m_blankCount += delta;
+        blank += delta;
     }
 }

@@ -10,9 +10,10 @@
 // change lands 0.07 s after it was queued, and a fringe value never lowers a painted pixel.
 //
 // Only the changed pixels are written and uploaded, and the counts behind GetProgress are
-// kept as pixels change, so a frame costs the brush and the queue, not the picture. The
-// counts hold as long as this component is the only writer of its texture's alpha while it
-// lives. Main thread only.
+// kept as pixels change, so a frame costs the brush and the queue, not the picture; the
+// queue holds runs of pixels along a row, and a pixel already at its value costs a compare.
+// The counts hold as long as this component is the only writer of its texture's alpha while
+// it lives. Main thread only.
 
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Sprite.h"
@@ -24,7 +25,6 @@
 #include "platform/object/Object.h"
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 class DrawTexture : public Engine::Component {
@@ -34,14 +34,17 @@ public:
         DS_WASH = 1,   // pixels go to 1
     };
 
-    // One queued pixel change.
+    // Queued pixel changes: m_count pixels side by side from m_index, landing in that order,
+    // as that many single changes would.
     struct DrawInfo {
-        int m_index = 0;      // into the texture's pixels, row-major from the bottom row
+        int m_index = 0;      // the first, into the texture's pixels, row-major from the bottom row
         int m_val = 0;        // the alpha to write
         float m_time = 0.0f;  // engine time when queued, seconds
+        int m_count = 1;
 
         DrawInfo() = default;
-        DrawInfo(int index, int val, float time) : m_index(index), m_val(val), m_time(time) {}
+        DrawInfo(int index, int val, float time, int count = 1)
+            : m_index(index), m_val(val), m_time(time), m_count(count) {}
     };
 
     static constexpr std::uint8_t kAlphaOutside = 0;
@@ -62,7 +65,7 @@ public:
 
     bool m_isActive = false;  // the brush follows the stick
     Engine::Handle<Engine::Camera> m_camera;  // the level camera, set by Activate
-    std::deque<DrawInfo> m_listDrawInfos;     // pending changes, oldest first
+    std::vector<DrawInfo> m_listDrawInfos;    // pending changes, oldest first
 
     // Takes the sprite renderer's sprite and texture and copies the pixels. Runs from Awake.
     void Init();
@@ -106,11 +109,16 @@ private:
     void ApplyDue();
     // Sets every pixel of alpha `from` (any non-zero alpha when `from` is 0) to `to`.
     void SetAll(std::uint8_t from, std::uint8_t to);
+    // The pixels of each kind.
+    struct Counts {
+        int picture = 0;  // alpha not 0
+        int painted = 0;  // alpha 255
+        int blank = 0;    // alpha 1
+        void Add(std::uint8_t alpha, int delta);
+    };
+
     void Upload(const ChangedArea& area);
     void Recount();
-    void Count(std::uint8_t alpha, int delta);
 
-    int m_pictureCount = 0;  // alpha not 0
-    int m_paintedCount = 0;  // alpha 255
-    int m_blankCount = 0;    // alpha 1
+    Counts m_counts;
 };

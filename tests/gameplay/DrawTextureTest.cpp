@@ -101,8 +101,10 @@ TEST_F(DrawTextureTest, QueuesPicturePixelsOnlyAndLandsThemAfterTheDelay) {
     draw.Draw(At(16, 16));
     ASSERT_FALSE(draw.m_listDrawInfos.empty());
     for (const DrawTexture::DrawInfo& info : draw.m_listDrawInfos) {
-        EXPECT_NE(info.m_index, 16 + 16 * 32);
-        EXPECT_NE(info.m_index, 17 + 15 * 32);
+        for (int k = 0; k < info.m_count; ++k) {
+            EXPECT_NE(info.m_index + k, 16 + 16 * 32);
+            EXPECT_NE(info.m_index + k, 17 + 15 * 32);
+        }
     }
     const int uploads = m_texture->UploadCount();
     m_runtime.RunFrames(4);  // 0.067 s: still waiting

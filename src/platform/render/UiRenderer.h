@@ -45,7 +45,8 @@ public:
 
     // Draws every active screen-space canvas of the loaded and the kept scenes of the current runtime into
     // the renderer's current target, which is `viewWidth` x `viewHeight` (the engine's screen).
-    // Lays the canvases out first, so fields animated this frame are drawn where they are.
+    // Lays out the canvases changed since their last layout first, so fields animated this
+    // frame are drawn where they are.
     void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight);
 
     static constexpr std::size_t kTextCacheSize = 64;

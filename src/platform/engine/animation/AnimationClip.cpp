@@ -272,10 +272,16 @@ void ClipSampler::Apply() {
                 if (GameObject* g = w->object.Get()) g->SetActive(value > 0.5f);
                 break;
             case Target::Float:
-                if (w->component) *static_cast<float*>(w->address) = value;
+                if (Component* c = w->component.Get()) {
+                    *static_cast<float*>(w->address) = value;
+                    c->OnFieldsAnimated();
+                }
                 break;
             case Target::Bool:
-                if (w->component) *static_cast<bool*>(w->address) = value > 0.5f;
+                if (Component* c = w->component.Get()) {
+                    *static_cast<bool*>(w->address) = value > 0.5f;
+                    c->OnFieldsAnimated();
+                }
                 break;
             case Target::Missing: break;
         }

@@ -12,7 +12,8 @@
 //                               (e.g. "m_color.a" of a UI text or image)
 // For a registered field, the component is the first on the target whose registered fields
 // include the property's root name; `m_type` (a registered component type name) picks one
-// when several have it. A property that does not resolve is logged once and skipped.
+// when several have it. A property that does not resolve is logged once and skipped. Each
+// write to a registered field is followed by the component's OnFieldsAnimated().
 //
 // Content form, through the type registry:
 //   { "schema": 1, "kind": "asset", "type": "AnimationClip", "fields": {

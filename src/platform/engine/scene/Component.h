@@ -16,6 +16,8 @@
 //   Update      each frame.                 LateUpdate  each frame, after routines.
 //   OnDisable   when it stops being enabled-and-active, and before OnDestroy.
 //   OnDestroy   once, at the end of the frame of the Destroy call, if Awake ran.
+//   OnFieldsAnimated  after an animation curve wrote one of its registered fields directly,
+//               so what the component derives from them can follow.
 //
 // Once Destroy is called the component gets no more updates and its routines do not
 // resume; handles to it read as empty after the end of that frame.
@@ -70,6 +72,7 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnFieldsAnimated() {}
 
 protected:
     Component() = default;

@@ -100,6 +100,7 @@ GameObject& GameObject::AttachDormant(std::unique_ptr<GameObject> root, GameObje
     }
     raw.SetSceneRecursive(scene);
     raw.RefreshActive(parent ? parent->m_activeInHierarchy : true);
+    if (scene != nullptr) raw.m_transform->ReportChange();  // placed, not a template being built
     return raw;
 }
 
@@ -190,6 +191,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         m_transform->SetLocalScale(Vector3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                                            safeDiv(worldScale.z, parentScale.z)));
     }
+    m_transform->ReportChange();
     if (scene != nullptr) Lifecycle::Refresh(*this);
 }
 

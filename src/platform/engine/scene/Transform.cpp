@@ -16,6 +16,13 @@ bool RegisterTransform() {
 }
 namespace {
 const bool registered = RegisterTransform();
+Transform::ChangeListener changeListener = nullptr;
+}  // namespace
+
+void Transform::SetChangeListener(ChangeListener listener) { changeListener = listener; }
+
+void Transform::ReportChange() {
+    if (changeListener != nullptr) changeListener(*this);
 }
 
 Vector3 Transform::Position() const {
@@ -25,7 +32,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& world) {
     const Transform* parent = Parent();
-    m_localPosition = parent ? parent->WorldToLocalMatrix().MultiplyPoint3x4(world) : world;
+    Assign(m_localPosition, parent ? parent->WorldToLocalMatrix().MultiplyPoint3x4(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
@@ -35,7 +42,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& world) {
     const Transform* parent = Parent();
-    m_localRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * world : world).Normalized();
+    Assign(m_localRotation, (parent ? Quaternion::Inverse(parent->Rotation()) * world : world).Normalized());
 }
 
 Vector3 Transform::LossyScale() const {
@@ -59,7 +66,7 @@ Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().In
 void Transform::Rotate(const Vector3& eulerAngles, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerAngles);
     if (relativeTo == Space::Self) {
-        m_localRotation = (m_localRotation * q).Normalized();
+        Assign(m_localRotation, (m_localRotation * q).Normalized());
     } else {
         SetRotation(q * Rotation());
     }

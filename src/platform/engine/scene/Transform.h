@@ -1,6 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with the world
 // values derived on request. The hierarchy itself is kept by GameObject.
+//
+// Changes are reported to one listener per process (the UI's layout, which sets it from a
+// static initialiser), so what is derived from transforms is redone only when they change:
+// a transform that reports changes (SetReportsChanges) reports a new local pose set through
+// this API, and any write of an animation; every transform reports a new parent and objects
+// copied or loaded under it (GameObject).
 
 #include "platform/engine/scene/Component.h"
 #include "platform/math/Matrix4x4.h"
@@ -18,13 +24,13 @@ public:
     Transform() = default;
 
     Vector3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    void SetLocalPosition(const Vector3& p) { Assign(m_localPosition, p); }
     Quaternion LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& q) { m_localRotation = q.Normalized(); }
+    void SetLocalRotation(const Quaternion& q) { Assign(m_localRotation, q.Normalized()); }
     Vector3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    void SetLocalScale(const Vector3& s) { Assign(m_localScale, s); }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { Assign(m_localRotation, Quaternion::Euler(e)); }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& world);
@@ -64,8 +70,28 @@ public:
     // True for the UI's RectTransform: layout walks ask this every frame, a cast would cost more.
     bool IsRect() const { return m_isRect; }
 
+    using ChangeListener = void (*)(Transform& changed);
+    static void SetChangeListener(ChangeListener listener);
+    bool ReportsChanges() const { return m_reportsChanges; }
+    void SetReportsChanges(bool value) { m_reportsChanges = value; }
+    // Tells the listener of a change now, whether or not this transform reports its pose.
+    void ReportChange();
+
+    void OnFieldsAnimated() override {
+        if (m_reportsChanges) ReportChange();
+    }
+
 protected:
+    // Sets a pose field; a new value is reported when this transform reports changes.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        const bool changed = m_reportsChanges && field != value;
+        field = value;
+        if (changed) ReportChange();
+    }
+
     bool m_isRect = false;
+    bool m_reportsChanges = false;
     Vector3 m_localPosition = Vector3::Zero;
     Quaternion m_localRotation = Quaternion::Identity;
     Vector3 m_localScale = Vector3::One;

@@ -10,8 +10,12 @@
 // else of the root canvas), then in hierarchy order: parents before children, earlier
 // siblings before later ones, so later ones are on top.
 //
-// Main thread only. An enabled root canvas lays out its tree in the AfterInput step of each
-// frame (picking up screen and scaler changes); ForceUpdateCanvases() does it at once.
+// Main thread only. Layout: a root canvas lays out its tree when it is enabled and at once
+// when one of its settings (render mode, scaler) changes; a change below it (see
+// RectTransform.h), a canvas enabled or disabled under or over it, a change to an object above
+// it, or a new screen size queues its tree, and one AfterInput hook per runtime lays out the
+// queued trees; ForceUpdateCanvases() does it at once. A tree with nothing changed costs
+// nothing per frame.
 
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Runtime.h"
@@ -44,25 +48,38 @@ public:
 
     // Drives the root rectangle (root screen-space canvases) and lays out the whole tree.
     void UpdateLayout();
-    // Every enabled root canvas in the loaded and the kept scenes, now.
+    // Has the tree of this enabled canvas's root laid out in the next layout step.
+    void QueueLayout();
+    // The queued trees of the current runtime, now (every tree when the screen size changed).
     static void ForceUpdateCanvases();
+    // Layouts of a canvas's tree so far in this process (tests, benchmarks).
+    static long long LayoutCount();
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    struct LayoutRun;
+
     // UpdateLayout for a canvas known to be a root canvas or not.
     void Layout(bool isRoot);
     // The scale this canvas gives its tree as a root canvas.
     float ScaleFactorAsRoot() const;
+    // The current runtime's layout state; null when there is none, unless it is to be made.
+    static LayoutRun* CurrentRun(bool make);
+    // The layout step of one runtime.
+    static void LayOutQueued(LayoutRun& run);
+    // Queues the trees a changed transform belongs to or carries.
+    static void OnTransformChanged(Transform& changed);
 
     friend bool RegisterCanvas();
 
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
     int m_sortingOrder = 0;
     bool m_overrideSorting = false;
-    FrameHook m_layoutHook;
+    bool m_listed = false;  // between OnEnable and OnDisable, in its runtime's list
+    bool m_queued = false;
 };
 
 }  // namespace Engine::UI

@@ -64,6 +64,10 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
     return std::exp2(blend);
 }
 
+void CanvasScaler::OnFieldsAnimated() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->QueueLayout();
+}
+
 void CanvasScaler::Apply() {
     auto* canvas = GetComponent<Canvas>();
     if (canvas != nullptr && canvas->IsActiveAndEnabled()) canvas->UpdateLayout();

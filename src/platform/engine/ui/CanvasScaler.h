@@ -3,7 +3,8 @@
 // ConstantPixelSize uses m_scaleFactor; ScaleWithScreenSize fits m_referenceResolution to
 // the screen, matching its width (m_matchWidthOrHeight 0), its height (1) or a blend taken
 // on a log scale, or choosing the smaller (Expand) or larger (Shrink) of the two ratios.
-// Changes apply at once. Main thread only.
+// Changes through the setters apply at once; animated fields at the canvas's next layout.
+// Main thread only.
 
 #include "platform/engine/scene/Component.h"
 #include "platform/math/Vector2.h"
@@ -31,6 +32,7 @@ public:
 
     void OnEnable() override { Apply(); }
     void OnDisable() override { Apply(); }
+    void OnFieldsAnimated() override;
 
 private:
     friend bool RegisterCanvasScaler();

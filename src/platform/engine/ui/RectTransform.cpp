@@ -32,14 +32,15 @@ void LayoutTree(GameObject& go) {
 
 }  // namespace
 
-void RectTransform::SetAnchorMin(Vector2 anchor) {
-    m_anchorMin = anchor;
-    LayoutSubtree();
-}
+void RectTransform::SetAnchorMin(Vector2 anchor) { Edit(m_anchorMin, anchor); }
 
-void RectTransform::SetAnchorMax(Vector2 anchor) {
-    m_anchorMax = anchor;
+void RectTransform::SetAnchorMax(Vector2 anchor) { Edit(m_anchorMax, anchor); }
+
+void RectTransform::Edit(Vector2& field, Vector2 value) {
+    const bool changed = field != value;
+    field = value;
     LayoutSubtree();
+    if (changed) ReportChange();  // a value set again changes nothing to lay out
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -68,23 +69,19 @@ void RectTransform::Place(Vector2 anchoredPosition, Vector2 sizeDelta) {
     m_sizeDelta = sizeDelta;
     m_laidOut.reset();  // the new values win over any move not yet folded in
     LayoutSubtree();
+    ReportChange();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     m_anchoredPosition = position;
     m_laidOut.reset();  // the new value wins over any move not yet folded in
     LayoutSelf();  // children sit relative to this rectangle, which has not changed
+    ReportChange();
 }
 
-void RectTransform::SetSizeDelta(Vector2 size) {
-    m_sizeDelta = size;
-    LayoutSubtree();
-}
+void RectTransform::SetSizeDelta(Vector2 size) { Edit(m_sizeDelta, size); }
 
-void RectTransform::SetPivot(Vector2 pivot) {
-    m_pivot = pivot;
-    LayoutSubtree();
-}
+void RectTransform::SetPivot(Vector2 pivot) { Edit(m_pivot, pivot); }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Engine::Rect r = Rect();
@@ -115,8 +112,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const RectTransform* parent = ParentRect();
     const float parentSize = parent ? parent->m_size[i] : 0.0f;
-    m_sizeDelta[i] = size - parentSize * (m_anchorMax[i] - m_anchorMin[i]);
-    LayoutSubtree();
+    Vector2 sizeDelta = m_sizeDelta;
+    sizeDelta[i] = size - parentSize * (m_anchorMax[i] - m_anchorMin[i]);
+    Edit(m_sizeDelta, sizeDelta);
 }
 
 void RectTransform::LayoutSubtree() {
@@ -130,7 +128,7 @@ const RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::LayoutSelf() {
-    // A root canvas places this rectangle itself (DriveAsRoot), every frame.
+    // A root canvas places this rectangle itself (DriveAsRoot).
     if (m_canvas != nullptr && m_canvas->DrivesItsRect()) return;
     Vector2 boxMin;
     Vector2 boxMax;

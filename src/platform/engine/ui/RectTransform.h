@@ -18,9 +18,10 @@
 // laid out once (it is laid out when it wakes), m_anchoredPosition decides.
 //
 // When layout runs: the setters here re-lay out this element and its descendants at once;
-// each enabled root canvas lays out its whole tree in the AfterInput step of every frame,
-// and Canvas::ForceUpdateCanvases() does it on request (for fields written by other means,
-// such as animation, before they are read in the same frame).
+// a change to a rect transform (these setters, the Transform API, an animated field, a new
+// parent or children) queues its canvas, whose root canvas lays out its whole tree in the
+// next AfterInput step, and Canvas::ForceUpdateCanvases() lays out the queued trees on
+// request (for fields animated this frame, before they are read in the same frame).
 
 #include "platform/engine/scene/Transform.h"
 #include "platform/math/Rect.h"
@@ -37,7 +38,10 @@ enum class Axis { Horizontal, Vertical };
 
 class RectTransform : public Transform {
 public:
-    RectTransform() { m_isRect = true; }
+    RectTransform() {
+        m_isRect = true;
+        m_reportsChanges = true;
+    }
     // The rect transform of `t`, or null when it is a plain Transform.
     static RectTransform* Of(Transform& t) { return t.IsRect() ? static_cast<RectTransform*>(&t) : nullptr; }
     static const RectTransform* Of(const Transform& t) { return t.IsRect() ? static_cast<const RectTransform*>(&t) : nullptr; }
@@ -89,6 +93,8 @@ private:
     // The parent's rectangle in its local space; null when the parent is not a RectTransform.
     const RectTransform* ParentRect() const;
     void LayoutSelf();
+    // One authored field, then the layout of the subtree.
+    void Edit(Vector2& field, Vector2 value);
     // Both authored fields at once, then the layout of the subtree.
     void Place(Vector2 anchoredPosition, Vector2 sizeDelta);
     // Used by a screen-space root canvas: covers `size` (canvas units) at `scale`, centred on
@@ -96,6 +102,7 @@ private:
     void DriveAsRoot(Vector2 size, float scale, Vector3 centre);
 
     Canvas* m_canvas = nullptr;  // the enabled canvas on this object, set by the canvas
+    bool m_aboveCanvas = false;  // a root canvas below was laid out under this one
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_anchoredPosition{0.0f, 0.0f};

@@ -1,7 +1,6 @@
 #include "platform/assets/AssetDecoder.h"
 
 #include "platform/assets/TextAsset.h"
-#include "platform/data/JsonSyntax.h"
 #include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/content/AssetResolver.h"
 
@@ -85,9 +84,6 @@ std::shared_ptr<const AssetDecoder> FindDecoder(AssetType type) {
     return it == Decoders().end() ? nullptr : it->second;
 }
 
-DecodeResult DecodeJsonText(std::string bytes, const std::string& fileName) {
-    if (std::string problem = Engine::JsonSyntaxError(bytes); !problem.empty()) return {{}, fileName + ": " + problem};
-    return {std::move(bytes), {}};
-}
+DecodeResult DecodeJsonText(std::string bytes, const std::string& /*fileName*/) { return {std::move(bytes), {}}; }
 
 }  // namespace Assets

@@ -43,7 +43,8 @@ bool RegisterDecoder(AssetType type, std::shared_ptr<const AssetDecoder> decoder
 // Null when no decoder handles `type`.
 std::shared_ptr<const AssetDecoder> FindDecoder(AssetType type);
 
-// The background half every JSON type shares: the text, once its syntax is checked.
+// The background half every JSON type shares: the text as it is. JSON is read once, by the
+// build's parse, whose failure names the file, the line and the column.
 DecodeResult DecodeJsonText(std::string bytes, const std::string& fileName);
 
 }  // namespace Assets

@@ -2,7 +2,7 @@
 // readers can walk, with the same words wherever it comes from.
 #include "platform/data/JsonSyntax.h"
 
-#include "platform/assets/AssetDecoder.h"
+#include "platform/assets/AddressableLoader.h"
 #include "platform/assets/Catalog.h"
 #include "platform/assets/TempAssets.h"
 #include "platform/engine/content/ContentLoader.h"
@@ -80,7 +80,20 @@ TEST(JsonSyntax, EveryReaderOfOutsideTextRefusesTextNestedTooDeep) {
              Engine::MeshFile::Read(R"({"schema": 1, "kind": "mesh", "name": )" + deep + "}", "deep.json", error);
              return error;
          }},
-        {"asset loader", [&] { return Assets::DecodeJsonText("{\"unused\": " + deep + "}", "deep.json").error; }},
+        {"asset loader",
+         [&] {
+             AssetsTest::TempAssets assets;
+             const std::string guid = "de000000000000000000000000000001";
+             assets.WriteCatalog({{guid, "Deep", "asset", "deep.json"}});
+             assets.Write("deep.json", "{\"unused\": " + deep + "}");
+             std::vector<std::string> problems;
+             Assets::AddressableLoader loader(assets.Root(), Assets::Catalog::Read(assets.Root(), problems));
+             auto load = loader.LoadAssetAsync<Engine::Object>(guid);
+             for (int frame = 0; frame < 100 && !load.IsDone(); ++frame) runtime.Frame();
+             std::string error = load.Error();
+             load.Release();
+             return error;
+         }},
         {"catalogue",
          [&] {
              AssetsTest::TempAssets assets;

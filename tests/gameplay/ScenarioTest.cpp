@@ -240,6 +240,30 @@ TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {
     EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 2"}));
 }
 
+// The game core's record, loaded before the user's, does not read: it starts afresh with its
+// text kept aside, and the player goes on from the stored level.
+TEST(ScenarioTest, ADamagedGameCoreRecordNeitherResetsNorOverwritesTheUser) {
+    DataDir data;
+    const std::string gameCoreKey = "Zarvo.Meta.GameCore.DataModel";
+    const std::string damaged = R"({"AttemptsCount": "many")";
+    {
+        std::string error;
+        auto store = Engine::PreferenceStore::Open(data.Path(), error);
+        ASSERT_NE(store, nullptr) << error;
+        store->SetString(gameCoreKey, damaged);
+        store->SetString(StorageTesting::kUserKey, R"({"CurrentLevelIndex": {"Value": 3, "HasValue": true}})");
+    }
+    TraceLog trace;
+    GameOptions options{data.Path()};
+    options.input = std::make_shared<Autoplay>();
+    HeadlessGame game(options);
+    game.RunFrames(1);
+    EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 4"}));
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(gameCoreKey + ".damaged"), damaged);
+    ASSERT_TRUE(game.PlayLevels(1));
+    EXPECT_EQ(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"], 4);
+}
+
 // A store written before the user's record held the level index: the index moves into the
 // user once, and the level scene's coins stay where they were.
 TEST(ScenarioTest, AStoreOfTheEarlierGameCarriesItsLevelIndexIntoTheUserAndKeepsItsCoins) {

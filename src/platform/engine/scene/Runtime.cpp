@@ -67,7 +67,10 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)), m_rand
     if (!m_options.dataDir.empty()) {
         std::string error;
         m_preferences = PreferenceStore::Open(m_options.dataDir, error);
-        if (!m_preferences) Debug::LogError("Preferences are not saved this run: {}", error);
+        if (!m_preferences) {
+            m_preferencesError = error;
+            Debug::LogError("Progress and preferences are not saved this run: {}", error);
+        }
     }
 
     // Until a scene is loaded, objects made in code go to an empty scene.

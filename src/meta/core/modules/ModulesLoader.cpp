@@ -46,7 +46,8 @@ std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetModulesLo
             // Each model on its own: a record that does not read (the load logs why) leaves its
             // model's default record, and the other models and the modules still load.
             sequence->Add(m_actionCommandFactory->Create([load](std::function<void(bool)> done) {
-                Zarvo::Core::Commands::AddCompletedHandler(*load, [done](Zarvo::Core::Commands::ICommand&, bool) { done(true); });
+                using Zarvo::Core::Commands::ICommand;
+                Zarvo::Core::Commands::AddCompletedHandler(*load, [done](ICommand&, bool) { done(true); });
                 load->Execute();
             }));
         }

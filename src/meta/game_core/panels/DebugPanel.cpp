@@ -98,7 +98,9 @@ Engine::Animator* DebugPanel::GameManager() const { return Data() ? Data()->Game
 void DebugPanel::ShowTexts() {
     if (!m_user) return;
     const int index = m_user->Data().CurrentLevelIndex.Value();
-    if (Engine::UI::Text* text = m_levelNumber.Get()) text->SetText("Level number: " + std::to_string(Zarvo::Core::Utils::SaturatingAdd(index, 1)));
+    if (Engine::UI::Text* text = m_levelNumber.Get()) {
+        text->SetText("Level number: " + std::to_string(Zarvo::Core::Utils::SaturatingAdd(index, 1)));
+    }
     const LevelsConfig::LevelConfig* level = nullptr;
     const GameCore::LevelsConfig* levels = m_gameCoreConfig ? m_gameCoreConfig->LevelsConfig() : nullptr;
     if (levels != nullptr) levels->TryGetLevelConfig(level, index);

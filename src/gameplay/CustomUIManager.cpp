@@ -177,8 +177,10 @@ void CustomUIManager::EnableEndScreen() {
     using Zarvo::Core::Utils::SaturatingAdd;
     m_wasCoins = SaturatingAdd(Zarvo::Core::Utils::SaturatingMultiply(m_curLvl, 10), 10);
     // A level replayed after a quit or a kill on its end screen (the level index is saved
-    // only on continue) shows its coins again but is not paid twice.
-    const bool paid = Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsPaidLevel, -1) == m_curLvl;
+    // only on continue), or after the index went back (a damaged or reset user record, a
+    // restart), shows its coins again but is not paid twice: nothing is paid up to the
+    // highest level paid.
+    const bool paid = m_curLvl <= Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsPaidLevel, -1);
     if (!paid) {
         // A stored count below 0 (an edited store) counts as 0; the sum stops at the top.
         const int coins = std::max(0, Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt, 0));

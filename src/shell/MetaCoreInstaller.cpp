@@ -19,6 +19,7 @@
 #include "meta/core/ui/elements/CoinsAwaiter.h"
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
+#include "shell/UnsavedProgressNotice.h"
 #include "shell/base/AssetsProvider.h"
 
 namespace Zarvo::Meta::Core {
@@ -42,6 +43,7 @@ void MetaCoreInstaller::InstallBindings(DI::Container& container) {
     container.Decorate<Zarvo::Core::Ads::IAds>().With<Zarvo::Meta::Modules::Ads::ZarvoAdsProxy>();
     container.Decorate<Zarvo::Core::Analytics::IAnalytics>().With<Zarvo::Meta::Modules::Analytics::ZarvoAnalyticsProxy>();
     container.DeclareSignal<Ui::Elements::CoinsAwaiter>();
+    container.Bind<Zarvo::Shell::UnsavedProgressNotice>().AsSingle().NonLazy();
 }
 
 }  // namespace Zarvo::Meta::Core

@@ -25,6 +25,10 @@ public:
     virtual PersistenceRecord Persistence() const = 0;
     // Takes `record` as the record; false, logged, when it is of another class.
     virtual bool SetPersistence(PersistenceRecord record) = 0;
+    // True once a load has run, whether the stored text read or not: until then the record
+    // is the default one, and saving it would write over what is stored.
+    virtual bool LoadRan() const = 0;
+    virtual void SetLoadRan() = 0;
 };
 
 namespace IPersistenceExtensions {

@@ -41,6 +41,8 @@ Rx::Observable<bool> Storage::Load(IPersistence& loadingObject, const std::strin
     const std::string text = Engine::PlayerPrefs::GetString(keyName, "");
     const PersistenceRecord current = loadingObject.Persistence();
     std::string error;
+    // A key holding nothing (no store opened, so the default record just saved was dropped)
+    // gives a fresh record, as the stored default would.
     PersistenceRecord fresh{nullptr, current.type};
     if (current.type == nullptr) {
         error = "the model's record class is not registered";
@@ -48,7 +50,7 @@ Rx::Observable<bool> Storage::Load(IPersistence& loadingObject, const std::strin
         error = Engine::LimitProblem(kRecordLimit);
     } else if (fresh.object = current.type->createRecord ? current.type->createRecord() : nullptr; !fresh.object) {
         error = fmt::format("a {} cannot be made", current.type->name);
-    } else if (Serializer().FromJson(text, fresh.object.get(), *current.type, error)) {
+    } else if (text.empty() || Serializer().FromJson(text, fresh.object.get(), *current.type, error)) {
         if (loadingObject.SetPersistence(fresh)) return Rx::Observable<bool>::Return(true);
         error = fmt::format("the model does not take a {}", current.type->name);
     }

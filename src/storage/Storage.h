@@ -5,7 +5,8 @@
 //   Error on load {0} by key '{1}': {2}\r\n{3}
 // ({0} the model's class, {1} the key, {2} the reader's message naming the member, {3} where
 // it failed: "   at Zarvo.Storage.Storage.Load(<record class>)"), and its text is copied to
-// "<key>.damaged" before anything can save over it. Main thread only; no state.
+// "<key>.damaged" before anything can save over it. A key that holds nothing reads as a fresh
+// record. Main thread only; no state.
 
 #include "storage/IStorage.h"
 

@@ -74,6 +74,37 @@ TEST(Hud, EditedOrHugeStoredNumbersNeitherWrapNorGoNegative) {
     }
 }
 
+// A level index that went back (a damaged or reset user record, a restart) replays levels
+// already paid: they show their coins but pay only once the index passes the highest paid.
+TEST(Hud, TheEndScreenPaysOnlyLevelsAboveTheHighestPaid) {
+    struct Case {
+        const char* what;
+        int paidLevel;  // stored "CoinsPaidLevel"; -1: none
+        int levelIndex;
+        int coinsAfter;  // from 100 stored
+        int paidAfter;
+    };
+    const Case cases[] = {
+        {"nothing paid yet", -1, 0, 110, 0},
+        {"the next level", 4, 5, 160, 5},
+        {"the level paid last, replayed", 4, 4, 100, 4},
+        {"a level below, after a reset", 4, 0, 100, 4},
+        {"a level below, after a restart", 4, 3, 100, 4},
+        {"a level far above", 4, 9, 200, 9},
+    };
+    for (const Case& c : cases) {
+        LevelScene scene;
+        Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsCnt, 100);
+        if (c.paidLevel >= 0) Engine::PlayerPrefs::SetInt(PrefsKeys::CoinsPaidLevel, c.paidLevel);
+        scene.m_user->Data().CurrentLevelIndex.SetValue(c.levelIndex);
+        scene.m_runtime.Frame();
+        scene.m_hud->EnableEndScreen();
+        EXPECT_EQ(LevelScene::Text("TextCoinsEnd")->GetText(), std::to_string(10 * c.levelIndex + 10)) << c.what;
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsCnt), c.coinsAfter) << c.what;
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::CoinsPaidLevel), c.paidAfter) << c.what;
+    }
+}
+
 TEST(Hud, WithoutAUserTheSecondLevelIsShown) {
     LevelScene scene({.withUser = false});
     scene.m_runtime.Frame();

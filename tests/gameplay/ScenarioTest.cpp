@@ -9,6 +9,7 @@
 #include "meta/game_core/IGameState.h"
 #include "platform/data/Debug.h"
 #include "platform/data/PreferenceStore.h"
+#include "platform/data/SmallDisk.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Time.h"
@@ -65,6 +66,23 @@ std::vector<std::string> Sequence(const TraceLog& trace) {
 bool EndScreenShown() {
     const CustomUIManager* hud = CustomUIManager::instance.Get();
     return hud != nullptr && hud->m_objEndScreen && hud->m_objEndScreen->ActiveInHierarchy();
+}
+
+// A game on `data` played by the autoplayer.
+GameOptions Autoplayed(const DataDir& data) {
+    GameOptions options{data.Path()};
+    options.input = std::make_shared<Autoplay>();
+    return options;
+}
+
+// The player was told once that progress is not saved: one trace event, one board shown.
+void ExpectToldOnce(const TraceLog& trace) {
+    EXPECT_EQ(trace.Of("progress_unsaved").size(), 1u);
+    std::vector<std::string> shown;
+    for (const Json& e : trace.Of("ui_panel_operation")) {
+        if (e["operation"] == "show" && e["phase"] == "queued") shown.push_back(e["panel"]);
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{std::string(Meta::UI::UIPanels::NotificationPopup)});
 }
 
 Json Event(long long frame, const char* type, Engine::Vector2 at) {
@@ -238,6 +256,80 @@ TEST(ScenarioTest, CoinsAndTheLevelIndexSurviveARestartWithTheSameDataFolder) {
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("CoinsCnt"), 10);
     EXPECT_EQ(TextsOf(trace, "MainMenu/Coins/CoinsText"), (std::vector<std::string>{"10"}));
     EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 2"}));
+}
+
+// The game core's record, loaded before the user's, does not read: it starts afresh with its
+// text kept aside, and the player goes on from the stored level.
+TEST(ScenarioTest, ADamagedGameCoreRecordNeitherResetsNorOverwritesTheUser) {
+    DataDir data;
+    const std::string gameCoreKey = "Zarvo.Meta.GameCore.DataModel";
+    const std::string damaged = R"({"AttemptsCount": "many")";
+    {
+        std::string error;
+        auto store = Engine::PreferenceStore::Open(data.Path(), error);
+        ASSERT_NE(store, nullptr) << error;
+        store->SetString(gameCoreKey, damaged);
+        store->SetString(StorageTesting::kUserKey, R"({"CurrentLevelIndex": {"Value": 3, "HasValue": true}})");
+    }
+    TraceLog trace;
+    HeadlessGame game(Autoplayed(data));
+    game.RunFrames(1);
+    EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 4"}));
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(gameCoreKey + ".damaged"), damaged);
+    ASSERT_TRUE(game.PlayLevels(1));
+    EXPECT_EQ(StorageTesting::StoredUser()["CurrentLevelIndex"]["Value"], 4);
+}
+
+// The data folder's store does not open (its file is a folder): the game plays on its
+// defaults, the log says once that nothing is saved, with no record error, and the player
+// is told once.
+TEST(ScenarioTest, AStoreThatDoesNotOpenPlaysOnAndSaysOnceThatProgressIsNotSaved) {
+    DataDir data;
+    std::filesystem::create_directories(data.Path() / "prefs.db");
+    Engine::LogCapture log;
+    TraceLog trace;
+    {
+        HeadlessGame game(Autoplayed(data));
+        ASSERT_TRUE(game.PlayLevels(2));
+        EXPECT_EQ(TextsOf(trace, "MainMenu/LevelText"), (std::vector<std::string>{"Level 1", "Level 2", "Level 3"}));
+    }
+    std::vector<std::string> errors;
+    for (const auto& line : log.Lines()) {
+        if (line.level == Engine::LogLevel::Error) errors.push_back(line.message);
+    }
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_TRUE(errors.front().starts_with("Progress and preferences are not saved this run: ")) << errors.front();
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "No data folder"));
+    ExpectToldOnce(trace);
+}
+
+// The disk fills up between two levels: the writes fail, the player is told once, the game
+// keeps its values, and once there is room again the next write stores them all.
+TEST(ScenarioTest, AFullDiskIsToldOnceAndWhatItKeptIsStoredOnceThereIsRoom) {
+    DataDir data;
+    {
+        StorageTesting::SmallDisk disk;
+        TraceLog trace;
+        HeadlessGame game(Autoplayed(data));
+        ASSERT_TRUE(game.PlayLevels(1));
+        EXPECT_TRUE(trace.Of("progress_unsaved").empty());
+        disk.Fill();
+        ASSERT_TRUE(game.PlayLevels(3));
+        EXPECT_NE(Engine::PlayerPrefs::UnsavedReason(), "");
+        ExpectToldOnce(trace);
+        const auto told = trace.Of("progress_unsaved");
+        ASSERT_FALSE(told.empty());
+        EXPECT_NE(told.front()["reason"].get<std::string>().find("full"), std::string::npos) << told.front();
+        disk.Free();
+        ASSERT_TRUE(game.PlayLevels(4));
+        EXPECT_EQ(Engine::PlayerPrefs::UnsavedReason(), "");
+        ExpectToldOnce(trace);  // still once
+    }
+    std::string error;
+    auto store = Engine::PreferenceStore::Open(data.Path(), error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->GetInt("CoinsCnt"), 10 + 20 + 30 + 40);
+    EXPECT_EQ(store->GetInt("CoinsPaidLevel"), 3);
 }
 
 // A store written before the user's record held the level index: the index moves into the

@@ -195,6 +195,28 @@ TEST(Storage, ADamagedUserRecordIsKeptUnderTheUsersKeyWithDamaged) {
     EXPECT_EQ(Engine::PlayerPrefs::GetString("Zarvo.Meta.Core.Model.User.User.damaged"), damaged);
 }
 
+// Until a load has run (the boot's data step skipped it, or it has not come yet) a model holds
+// its default record, which a save would write over the stored one. A load that failed has
+// run: the unreadable text is aside, and the owners' saves go on (above).
+TEST(Storage, AModelIsNotSavedBeforeALoadHasRun) {
+    TempDataDir data;
+    Engine::Runtime runtime(On(data));
+    auto models = DataModels::With<ChestModel>();
+    auto chest = models->Container().Resolve<ChestModel>();
+    const std::string stored = R"({"m_count": 9})";
+    Engine::PlayerPrefs::SetString(kKey, stored);
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(chest->Save(), nullptr);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The data model StorageTest.ChestModel is not saved")) << log.Lines().size();
+    }
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(kKey), stored);
+    EXPECT_TRUE(LoadResult(chest));
+    chest->Data().m_count = 10;
+    EXPECT_NE(chest->Save(), nullptr);
+    EXPECT_NE(Engine::PlayerPrefs::GetString(kKey).find("\"m_count\": 10"), std::string::npos);
+}
+
 TEST(CrossPlatformKey, AndroidGetsTheAndroidKeyAndEveryOtherPlatformTheIosKey) {
     for (const auto& [platform, key] : std::vector<std::pair<std::string, std::string>>{
              {"Android", "and-1"}, {"IPhonePlayer", "ios-1"}, {"LinuxPlayer", "ios-1"}}) {

@@ -162,6 +162,7 @@ void RemoteConfigDelivery::Keep(const std::string& document) const {
         out.close();
         if (!out) {
             Engine::Debug::LogError("The remote config could not be kept: {} cannot be written", aside.generic_string());
+            std::filesystem::remove(aside, ec);  // a part written on a full disk is no document
             return;
         }
     }

@@ -2,12 +2,15 @@
 
 #include "core/ads/IAds.h"
 #include "core/ads/ZarvoAdsSimulationConfig.h"
+#include "core/utils/SaturatingMath.h"
 #include "meta/core/model/user/User.h"
 #include "meta/game_core/DataModel.h"
 #include "meta/game_core/ILevelResult.h"
 #include "platform/data/DebugOptions.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/rx_frame/FrameTimers.h"
+
+#include <algorithm>
 
 namespace Zarvo::Meta::GameCore {
 namespace {
@@ -63,10 +66,13 @@ void DebugGame::Unregister() {
     m_options = nullptr;
 }
 
-int DebugGame::LevelNumber() const { return m_user ? m_user->Data().CurrentLevelIndex.Value() + 1 : 0; }
+int DebugGame::LevelNumber() const {
+    return m_user ? Zarvo::Core::Utils::SaturatingAdd(m_user->Data().CurrentLevelIndex.Value(), 1) : 0;
+}
 
 void DebugGame::SetLevelNumber(int levelNumber) {
-    if (m_user) m_user->Data().CurrentLevelIndex.SetValue(levelNumber - 1);
+    // The level order has no level before the first: an index below 0 stalls the game core.
+    if (m_user) m_user->Data().CurrentLevelIndex.SetValue(std::max(1, levelNumber) - 1);
 }
 
 int DebugGame::RewardCase() const {

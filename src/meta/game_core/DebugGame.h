@@ -54,7 +54,8 @@ public:
     // Removes what Register added; nothing when not registered.
     void Unregister();
 
-    // The user's CurrentLevelIndex + 1; writing sets the index to n - 1 without saving.
+    // The user's CurrentLevelIndex + 1 (held at the top of the range); writing sets the index to
+    // n - 1 without saving, n below 1 taken as 1.
     int LevelNumber() const;
     void SetLevelNumber(int levelNumber);
     // The ad simulator's AdsRewardCase as its integer.

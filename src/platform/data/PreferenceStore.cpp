@@ -11,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -20,8 +21,12 @@ constexpr const char* kFileName = "prefs.db";
 // fail a write at once, but the main thread must not stall for long either.
 constexpr int kBusyTimeoutMs = 200;
 constexpr const char* kKeptHint =
-    "The change holds until the game quits; check that the disk has free space and the file "
-    "can be written.";
+    "The change holds for this session and is written with the next write that succeeds; check "
+    "that the disk has free space and the file can be written.";
+// The write-ahead log is folded into the file once it holds this many pages, and cut back to
+// this size when it starts over: a store of a few pages must not fill a small disk with its log.
+constexpr int kCheckpointPages = 8;
+constexpr int kLogLimitBytes = 64 * 1024;
 
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -227,6 +232,10 @@ PreferenceStore::ConnectResult PreferenceStore::Connect() {
     journal.reset();
     code = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return failure(code, false);
+    sqlite3_wal_autocheckpoint(db, kCheckpointPages);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes);
+    code = sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return failure(code, false);
     return {ConnectStatus::Ok, {}};
 }
 
@@ -292,12 +301,11 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string& error) {
     return ok;
 }
 
-void PreferenceStore::Store(std::string_view key, Value value, bool traced) {
+bool PreferenceStore::WriteKey(std::string_view key, std::string& error) {
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
-        it = m_cache.emplace(std::string(key), std::move(value)).first;
-    } else {
-        it->second = std::move(value);
+        BindText(m_delete.get(), 1, key);
+        return RunWrite(m_delete.get(), error);
     }
     // Bound from the cache entry, which outlives the statement's run.
     sqlite3_stmt* s = m_upsert.get();
@@ -310,11 +318,52 @@ void PreferenceStore::Store(std::string_view key, Value value, bool traced) {
             else BindText(s, 2, v);
         },
         it->second);
-    if (std::string error; !RunWrite(s, error)) {
+    return RunWrite(s, error);
+}
+
+bool PreferenceStore::Commit(std::span<const std::string_view> keys, std::string& error) {
+    sqlite3* db = m_db.get();
+    std::vector<std::string_view> writes(keys.begin(), keys.end());
+    for (const std::string& key : m_unsaved) {
+        if (std::find(writes.begin(), writes.end(), key) == writes.end()) writes.push_back(key);
+    }
+    // One commit for all of them: keys set together, and values kept from a failed write,
+    // reach the file together or not at all.
+    const bool grouped = writes.size() > 1;
+    bool ok = !grouped || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) error = sqlite3_errmsg(db);
+    // The first failure stops it: SQLite may have rolled the transaction back already.
+    for (std::size_t i = 0; ok && i < writes.size(); ++i) ok = WriteKey(writes[i], error);
+    if (grouped && ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        ok = false;
+    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (ok) {
+        m_unsaved.clear();
+        m_unsavedReason.clear();
+    } else {
+        for (std::string_view key : keys) m_unsaved.emplace(key);
+        m_unsavedReason = error;
+    }
+    return ok;
+}
+
+PreferenceStore::Cache::iterator PreferenceStore::Keep(std::string_view key, Value value) {
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) return m_cache.emplace(std::string(key), std::move(value)).first;
+    it->second = std::move(value);
+    return it;
+}
+
+void PreferenceStore::Store(std::string_view key, Value value) {
+    const auto it = Keep(key, std::move(value));
+    const std::string_view keys[] = {key};
+    if (std::string error; !Commit(keys, error)) {
         Debug::LogError("Could not save the preference \"{}\" to {}: {}. {}", it->first,
                         m_file.string(), error, kKeptHint);
     }
-    if (traced) TraceSet(*it);
+    TraceSet(*it);
 }
 
 void PreferenceStore::TraceSet(const std::pair<const std::string, Value>& entry) const {
@@ -331,12 +380,13 @@ void PreferenceStore::TraceSet(const std::pair<const std::string, Value>& entry)
 void PreferenceStore::SetInt(std::string_view key, int value) { Store(key, value); }
 
 void PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
-    const bool began = sqlite3_exec(m_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : values) Store(key, value, false);
-    if (began && sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Debug::LogError("Could not save the preferences to {}: {}. {}", m_file.string(), sqlite3_errmsg(m_db.get()),
-                        kKeptHint);
-        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    std::vector<std::string_view> keys;
+    for (const auto& [key, value] : values) {
+        Keep(key, value);
+        keys.push_back(key);
+    }
+    if (std::string error; !Commit(keys, error)) {
+        Debug::LogError("Could not save the preferences to {}: {}. {}", m_file.string(), error, kKeptHint);
     }
     // Traced once committed, so a trace cut by a kill never shows values the file lacks.
     for (const auto& [key, value] : values) TraceSet(*m_cache.find(key));
@@ -389,8 +439,8 @@ bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != n
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     if (auto it = m_cache.find(key); it != m_cache.end()) m_cache.erase(it);
-    BindText(m_delete.get(), 1, key);
-    if (std::string error; !RunWrite(m_delete.get(), error)) {
+    const std::string_view keys[] = {key};
+    if (std::string error; !Commit(keys, error)) {
         Debug::LogError("Could not delete the preference \"{}\" from {}: {}. {}", key,
                         m_file.string(), error, kKeptHint);
     }
@@ -402,11 +452,17 @@ void PreferenceStore::DeleteAll() {
     if (std::string error; !RunWrite(m_deleteAll.get(), error)) {
         Debug::LogError("Could not delete all preferences from {}: {}. {}", m_file.string(),
                         error, kKeptHint);
+    } else {
+        m_unsaved.clear();  // nothing is left to write
+        m_unsavedReason.clear();
     }
     Trace::Write("pref_delete_all");
 }
 
 void PreferenceStore::Flush() {
+    if (std::string error; !m_unsaved.empty() && !Commit({}, error)) {
+        Debug::LogError("Could not save the preferences to {}: {}. {}", m_file.string(), error, kKeptHint);
+    }
     const int code = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                                nullptr, nullptr);
     // Busy only means a reader is in the way; the next checkpoint picks the rest up.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,13 +36,15 @@ public:
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir,
                                                  std::string& error);
 
-    ~PreferenceStore();  // closes the file; all values are already on disk
+    ~PreferenceStore();  // closes the file; every value set is on disk unless UnsavedReason() says otherwise
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // Each set/delete writes the file before returning and emits a trace event
     // ("pref_set" with key and value, "pref_delete" with key, "pref_delete_all").
-    // A failed write is logged as an error; the cache keeps the new state for this session.
+    // A failed write (a full disk, a lock held too long) is logged as an error; the cache
+    // keeps the new state for this session, and the next write that succeeds writes it too,
+    // in the same commit.
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -56,9 +59,15 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Folds the write-ahead log into the main file. Never needed for safety; safe to call
-    // at any time, e.g. when the game is paused.
+    // Writes what a failed write left unsaved, then folds the write-ahead log into the main
+    // file. Never needed for safety; safe to call at any time, e.g. when the game is paused.
+    // The log is also folded in whenever it holds a few pages, and kept to a few tens of
+    // kilobytes, so it never outgrows a small store.
     void Flush();
+
+    // Why values set in this session are not in the file yet (SQLite's message for the last
+    // failed write); empty while every value is.
+    const std::string& UnsavedReason() const { return m_unsavedReason; }
 
     const std::filesystem::path& FilePath() const { return m_file; }
 
@@ -92,8 +101,16 @@ private:
 
     ConnectResult Connect();
     ConnectResult LoadCache();
-    // Caches and writes; traces the set unless `traced` is false (the caller traces it later).
-    void Store(std::string_view key, Value value, bool traced = true);
+    // Caches, writes and traces one value.
+    void Store(std::string_view key, Value value);
+    // The cache entry of `key`, now holding `value`.
+    Cache::iterator Keep(std::string_view key, Value value);
+    // Writes what the cache holds for `keys` (a key it lacks is deleted), and every key a
+    // failed write left unsaved, in one commit; false with SQLite's message when it failed,
+    // and then `keys` are unsaved too.
+    bool Commit(std::span<const std::string_view> keys, std::string& error);
+    // The cache's value of `key` written, or `key` deleted when the cache lacks it.
+    bool WriteKey(std::string_view key, std::string& error);
     void TraceSet(const std::pair<const std::string, Value>& entry) const;
     // Runs a prepared write once and resets it; false with SQLite's message on failure.
     bool RunWrite(sqlite3_stmt* statement, std::string& error);
@@ -105,6 +122,9 @@ private:
     std::filesystem::path m_file;
     Cache m_cache;
     mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> m_toldWrongKind;
+    // Keys whose value (or deletion) is in the cache but not in the file, and why.
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> m_unsaved;
+    std::string m_unsavedReason;
     // Declared before the statements so they are finalized before the file is closed.
     Database m_db;
     Statement m_upsert;

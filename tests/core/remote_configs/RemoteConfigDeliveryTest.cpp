@@ -228,4 +228,22 @@ TEST_F(RemoteConfigDeliveryTest, AFetchThatCompletesAfterTheDeliveryIsGoneIsDrop
     EXPECT_FALSE(std::filesystem::exists(Cache()));
 }
 
+// A full disk: the document aside cannot be written (it leads to /dev/full, which takes no
+// byte). The fetched values hold for the run, the kept document stays, and nothing is left aside.
+TEST_F(RemoteConfigDeliveryTest, AKeepThatCannotBeWrittenLeavesTheOldDocumentAndNothingAside) {
+    WriteText(Cache(), R"({"interstitial_timeout": "20"})");
+    std::filesystem::path aside = Cache();
+    aside += ".tmp";
+    std::filesystem::create_symlink("/dev/full", aside);
+    TestConfig config;
+    auto delivery = Launch(config);
+    delivery->Boot("configs/game");
+    Engine::LogCapture log;
+    pending(true, kGood);
+    EXPECT_EQ(config.m_interstitialTimeout, 45.0f);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The remote config could not be kept"));
+    EXPECT_EQ(ReadText(Cache()), R"({"interstitial_timeout": "20"})");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,20 @@ TEST_F(DebugGameTest, TheLevelNumberIsTheIndexPlusOneAndIsWrittenWithoutSaving) 
     EXPECT_EQ(m_user->Data().CurrentLevelIndex.Value(), 6);
     EXPECT_EQ(m_options.Get("Game", "LevelNumber"), 7);
     EXPECT_EQ(StoredLevelIndex(), 2);
+}
+
+// The level order starts at the first level; an index below 0 would stall the game core.
+TEST_F(DebugGameTest, ALevelNumberBelowOneIsTheFirstAndTheTopIndexReadsAsTheTopNumber) {
+    for (const int number : {0, -1, -7, std::numeric_limits<int>::min()}) {
+        m_user->Data().CurrentLevelIndex.SetValue(4);
+        EXPECT_TRUE(m_options.Set("Game", "LevelNumber", number)) << number;
+        EXPECT_EQ(m_user->Data().CurrentLevelIndex.Value(), 0) << number;
+        EXPECT_EQ(m_options.Get("Game", "LevelNumber"), 1) << number;
+    }
+    m_user->Data().CurrentLevelIndex.SetValue(std::numeric_limits<int>::max());
+    EXPECT_EQ(m_options.Get("Game", "LevelNumber"), std::numeric_limits<int>::max());
+    m_runtime->Frame();  // the per-frame check reads it too
+    m_runtime->Frame();
 }
 
 TEST_F(DebugGameTest, EachFrameAnnouncesTheLevelNumberOnlyWhenItChanged) {

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -95,18 +96,24 @@ TEST_F(DebugPanelTest, ShowsTheLevelNumberAndTheCurrentLevelsId) {
     m_panel->Tick();
     EXPECT_EQ(TextAt(*m_panel, "Window/Card/LevelNumber"), "Level number: 2");
     EXPECT_EQ(TextAt(*m_panel, "Window/Card/LevelId"), "Level ID: level_b");
+    // An edited store's index at the top of the range shows as the top number.
+    m_user->Data().CurrentLevelIndex.SetValue(std::numeric_limits<int>::max());
+    m_panel->Tick();
+    EXPECT_EQ(TextAt(*m_panel, "Window/Card/LevelNumber"), "Level number: 2147483647");
 }
 
 // The start button on the input as typed: the index is the number less one, saved, and the
-// animator is in "LevelStart" after its next update.
-TEST_F(DebugPanelTest, StartingALevelThatIsNoNumberStartsTheFirst) {
+// animator is in "LevelStart" after its next update. The level order has no level before
+// the first, so a number below 1 starts the first too.
+TEST_F(DebugPanelTest, StartingALevelThatIsNoNumberOrBelowOneStartsTheFirst) {
     struct Case {
         const char* input;
         int index;
     };
     ASSERT_NE(m_panel, nullptr);
     ASSERT_NO_FATAL_FAILURE(ShowAndWait(*m_panel));
-    for (const Case c : {Case{"abc", 0}, Case{"", 0}, Case{"3x", 0}, Case{" 7 ", 6}, Case{"+2", 1}}) {
+    for (const Case c : {Case{"abc", 0}, Case{"", 0}, Case{"3x", 0}, Case{" 7 ", 6}, Case{"+2", 1}, Case{"0", 0},
+                         Case{"-3", 0}, Case{"-2147483648", 0}}) {
         SCOPED_TRACE(std::string("\"") + c.input + "\"");
         m_user->Data().CurrentLevelIndex.SetValue(4);
         Enter("Menu", 1);

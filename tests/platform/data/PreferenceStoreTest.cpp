@@ -1,6 +1,7 @@
 #include "platform/data/PreferenceStore.h"
 
 #include "platform/data/Debug.h"
+#include "platform/data/SmallDisk.h"
 #include "platform/data/Trace.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -399,6 +401,78 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedAndTheValueKeptForTheSession) {
     store = OpenStore();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("k"), 3);
+}
+
+// A store played for a long time must not fill a small disk with its write-ahead log: two
+// hundred levels' writes (the user's record twice and the end screen's credit, as a level
+// does) on a disk of 200 KB, of which the -shm index beside the log takes 32 KB.
+TEST_F(PreferenceStoreTest, TwoHundredLevelsOfWritesFitASmallDisk) {
+    StorageTesting::SmallDisk disk(168 * 1024);
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    const std::string record(1500, 'r');  // about a user record's size
+    LogCapture log;
+    for (int level = 0; level < 200; ++level) {
+        store->SetString("user", record + std::to_string(level));
+        store->SetInts({{"CoinsCnt", 10 * level}, {"CoinsPaidLevel", level}});
+        store->SetString("user", record + std::to_string(level + 1));
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().front().message);
+    EXPECT_EQ(store->UnsavedReason(), "");
+    EXPECT_LE(fs::file_size(m_dir / "prefs.db-wal"), 64u * 1024u);
+    store.reset();
+    store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("user"), record + "200");
+    EXPECT_EQ(store->GetInt("CoinsPaidLevel"), 199);
+}
+
+// A full disk fails the writes, not the game: the values hold for the session, and once there
+// is room the next write that succeeds (or a flush) writes them too, in one commit.
+TEST_F(PreferenceStoreTest, AFullDiskKeepsTheValuesAndTheNextGoodWriteWritesThemToo) {
+    struct Way {
+        const char* what;
+        std::function<void(PreferenceStore&)> use;
+    };
+    const Way ways[] = {
+        {"a later write", [](PreferenceStore& store) { store.SetInt("later", 1); }},
+        {"a flush", [](PreferenceStore& store) { store.Flush(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        fs::remove_all(m_dir);
+        StorageTesting::SmallDisk disk;
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("gone", 1);
+        store->SetString("record", "first");
+        const std::string big(8192, 'x');  // pages the file does not have yet
+        disk.Fill();
+        {
+            LogCapture log;
+            store->SetString("record", big);
+            store->SetInts({{"CoinsCnt", 30}, {"CoinsPaidLevel", 2}});
+            store->DeleteKey("gone");
+            EXPECT_EQ(log.Count(LogLevel::Error), 3);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "\"record\"")) << "no error names the key";
+            EXPECT_NE(store->UnsavedReason().find("full"), std::string::npos) << store->UnsavedReason();
+            EXPECT_EQ(store->GetString("record"), big);
+            EXPECT_EQ(store->GetInt("CoinsCnt"), 30);
+            EXPECT_FALSE(store->HasKey("gone"));
+        }
+        disk.Free();
+        LogCapture log;
+        way.use(*store);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(store->UnsavedReason(), "");
+        store.reset();
+        store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetString("record"), big);
+        EXPECT_EQ(store->GetInt("CoinsCnt"), 30);
+        EXPECT_EQ(store->GetInt("CoinsPaidLevel"), 2);
+        EXPECT_FALSE(store->HasKey("gone"));
+    }
 }
 
 TEST_F(PreferenceStoreTest, FlushKeepsValues) {

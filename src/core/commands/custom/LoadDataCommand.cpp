@@ -53,6 +53,7 @@ void LoadDataCommand::Execute() {
 void LoadDataCommand::LoadStored(const std::string& key, bool justCreate) {
     const bool loaded = Delivered(m_storage->Load(*m_model, key));
     m_model->SetJustCreate(justCreate);
+    m_model->SetLoadRan();
     OnCompleted(loaded);
 }
 

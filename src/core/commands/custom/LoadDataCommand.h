@@ -1,8 +1,9 @@
 #pragma once
 // Loads a data model from the storage under its default save key. When nothing is stored
 // there yet, it first saves the model's record (a failed save completes with false, without
-// a load) and then loads it back. JustCreate is set after the load, failed or not: true when
-// the record was stored first. Completes with the load's result. Main thread only.
+// a load) and then loads it back. JustCreate and LoadRan are set after the load, failed or
+// not: JustCreate true when the record was stored first. Completes with the load's result.
+// Main thread only.
 
 #include "core/commands/AbstractCommand.h"
 #include "core/commands/custom/SaveDataCommand.h"

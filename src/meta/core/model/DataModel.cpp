@@ -21,6 +21,12 @@ std::shared_ptr<Zarvo::Storage::IPersistence> DataModel<void>::Self(bool hasFact
 }
 
 std::shared_ptr<Zarvo::Core::Commands::custom::SaveDataCommand> DataModel<void>::Save() {
+    if (!m_loadRan) {
+        Engine::Debug::LogError(
+            "The data model {} is not saved: its stored record has not been loaded, and its default record would replace it",
+            Zarvo::Storage::IPersistenceExtensions::GetDefaultSaveKey(*this));
+        return nullptr;
+    }
     auto self = Self(_saveDataCommandFactory != nullptr, "SaveDataCommand");
     if (!self) return nullptr;
     auto command = _saveDataCommandFactory->Create(std::move(self));

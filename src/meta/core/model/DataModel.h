@@ -2,7 +2,9 @@
 // Persisted data models. DataModel<> is the base every model is bound under (BindData);
 // DataModel<T> holds a record T, which starts as a default T and is replaced when a load
 // assigns the stored one. Nothing saves a model by itself: its owners call Save() after a
-// change. The commands need the model owned by a std::shared_ptr (the container's binding).
+// change, and only once a load has run, so a model whose load was skipped never writes its
+// default record over the stored one. The commands need the model owned by a std::shared_ptr
+// (the container's binding).
 // Main thread only.
 
 #include "core/commands/custom/LoadDataCommand.h"
@@ -24,9 +26,12 @@ class DataModel<void> : public Zarvo::Storage::IPersistence, public std::enable_
 public:
     bool JustCreate() const override { return m_justCreate; }
     void SetJustCreate(bool justCreate) override { m_justCreate = justCreate; }
+    bool LoadRan() const override { return m_loadRan; }
+    void SetLoadRan() override { m_loadRan = true; }
 
     // Stores the record at once; the command has completed when it is returned. Null, logged,
-    // when the factory is not injected or the model is not shared.
+    // when no load has run yet (it would write the default record over the stored one), the
+    // factory is not injected or the model is not shared.
     std::shared_ptr<Zarvo::Core::Commands::custom::SaveDataCommand> Save();
     // Loads (or creates and loads) the record; the command is returned after it ran.
     std::shared_ptr<Zarvo::Core::Commands::custom::LoadDataCommand> Load();
@@ -42,6 +47,7 @@ private:
     std::shared_ptr<Zarvo::Storage::IPersistence> Self(bool hasFactory, std::string_view command);
 
     bool m_justCreate = false;
+    bool m_loadRan = false;
 };
 
 template <class T>

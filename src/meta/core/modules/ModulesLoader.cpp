@@ -20,6 +20,7 @@ const bool registered = Reflect::Register<ModulesLoader>("ModulesLoader")
                             .Inject("m_loadModuleByConfigCommandsFactory",
                                     &ModulesLoader::m_loadModuleByConfigCommandsFactory)
                             .Inject("m_loadDataCommandFactory", &ModulesLoader::m_loadDataCommandFactory)
+                            .Inject("m_actionCommandFactory", &ModulesLoader::m_actionCommandFactory)
                             .Inject("m_container", &ModulesLoader::m_container);
 
 }  // namespace
@@ -38,9 +39,17 @@ std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetWaitersLo
 
 std::shared_ptr<Zarvo::Core::Commands::MacroCommand> ModulesLoader::GetModulesLoader(bool onStart) {
     auto sequence = m_macroCommandsFactory->Create(MacroCommandType::Sequence);
-    if (m_container && m_loadDataCommandFactory) {  // both logged by the injection when missing
+    if (m_container && m_loadDataCommandFactory && m_actionCommandFactory) {  // logged by the injection when missing
         for (auto& model : m_container->ResolveAll<Model::DataModel<>>()) {
-            if (auto load = m_loadDataCommandFactory->Create(std::move(model))) sequence->Add(std::move(load));
+            auto load = m_loadDataCommandFactory->Create(std::move(model));
+            if (!load) continue;
+            // Each model on its own: a record that does not read (the load logs why) leaves its
+            // model's default record, and the other models and the modules still load.
+            sequence->Add(m_actionCommandFactory->Create([load](std::function<void(bool)> done) {
+                using Zarvo::Core::Commands::ICommand;
+                Zarvo::Core::Commands::AddCompletedHandler(*load, [done](ICommand&, bool) { done(true); });
+                load->Execute();
+            }));
         }
     }
     if (const ILoaderConfigs* configs = m_loaderConfigs.Get()) {

@@ -5,6 +5,7 @@
 
 #include "core/commands/AbstractCommand.h"
 #include "core/commands/MacroCommandsFactory.h"
+#include "core/commands/custom/ActionCommand.h"
 #include "core/commands/custom/LoadDataCommand.h"
 #include "meta/core/modules/ILoaderConfigs.h"
 #include "meta/core/modules/LoadModuleByConfigCommand.h"
@@ -29,8 +30,9 @@ public:
     // A sequence of the waiters' commands, in order; not run.
     std::shared_ptr<Zarvo::Core::Commands::MacroCommand> GetWaitersLoader();
     // A sequence loading every data model the container resolves as DataModel<> (in its
-    // order), then each configured module in order; with onStart, modules not marked
-    // LoadOnStart are skipped when it runs. Not run.
+    // order; a model that does not load stops neither the others nor the modules), then each
+    // configured module in order; with onStart, modules not marked LoadOnStart are skipped
+    // when it runs. Not run.
     std::shared_ptr<Zarvo::Core::Commands::MacroCommand> GetModulesLoader(bool onStart);
     // Loads the module `name` (as not on start); whatever the result, `callback` gets its
     // configuration at the end of the frame the loading completed in. Null, logged, for a
@@ -47,6 +49,7 @@ public:
     std::shared_ptr<Zarvo::Core::Commands::MacroCommandsFactory> m_macroCommandsFactory;  // injected
     std::shared_ptr<::Meta::Core::Loaders::LoadModuleByConfigCommand::Factory> m_loadModuleByConfigCommandsFactory;
     std::shared_ptr<Zarvo::Core::Commands::custom::LoadDataCommand::Factory> m_loadDataCommandFactory;  // injected
+    std::shared_ptr<Zarvo::Core::Commands::custom::ActionCommand::Factory> m_actionCommandFactory;      // injected
     std::shared_ptr<DI::Container> m_container;  // injected: the project-wide container
 
 private:

@@ -1,5 +1,6 @@
 #include "meta/game_core/panels/DebugPanel.h"
 
+#include "core/utils/SaturatingMath.h"
 #include "meta/game_core/GameState.h"
 #include "meta/game_core/LevelsConfig.h"
 #include "meta/game_core/panels/Request.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -72,7 +74,8 @@ void DebugPanel::OnRestartLevel() { Request(m_levelResult, &ILevelResult::OnLeve
 
 void DebugPanel::OnStartLevel() {
     const Engine::UI::InputField* input = m_startLevelInput.Get();
-    const int number = ParseLevelNumber(input != nullptr ? input->GetText() : std::string());
+    // The level order has no level before the first: an index below 0 stalls the game core.
+    const int number = std::max(1, ParseLevelNumber(input != nullptr ? input->GetText() : std::string()));
     if (m_user) {
         m_user->Data().CurrentLevelIndex.SetValue(number - 1);
         m_user->Save();
@@ -95,7 +98,9 @@ Engine::Animator* DebugPanel::GameManager() const { return Data() ? Data()->Game
 void DebugPanel::ShowTexts() {
     if (!m_user) return;
     const int index = m_user->Data().CurrentLevelIndex.Value();
-    if (Engine::UI::Text* text = m_levelNumber.Get()) text->SetText("Level number: " + std::to_string(index + 1));
+    if (Engine::UI::Text* text = m_levelNumber.Get()) {
+        text->SetText("Level number: " + std::to_string(Zarvo::Core::Utils::SaturatingAdd(index, 1)));
+    }
     const LevelsConfig::LevelConfig* level = nullptr;
     const GameCore::LevelsConfig* levels = m_gameCoreConfig ? m_gameCoreConfig->LevelsConfig() : nullptr;
     if (levels != nullptr) levels->TryGetLevelConfig(level, index);

@@ -41,8 +41,8 @@ public:
     void OnWinLevel();
     void OnLoseLevel();
     void OnRestartLevel();
-    // The input's level number (1 when it is no number) becomes the user's level, saved, and
-    // the animator plays "LevelStart".
+    // The input's level number (1 when it is no number or below 1) becomes the user's level,
+    // saved, and the animator plays "LevelStart".
     void OnStartLevel();
 
     // An integer, with an optional sign and surrounding spaces, or 1.

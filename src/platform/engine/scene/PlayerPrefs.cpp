@@ -11,7 +11,8 @@ PreferenceStore* Store() { return Runtime::Current().GetPreferences(); }
 
 void WarnDropped(std::string_view key) {
     static bool warned = false;
-    if (warned) return;
+    // A store that did not open has been told about by the runtime.
+    if (warned || !Runtime::Current().PreferencesError().empty()) return;
     warned = true;
     Debug::LogWarning("No data folder: the preference '{}' and later ones are not saved", key);
 }
@@ -54,6 +55,10 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Save() {
     if (auto* s = Store()) s->Flush();
+}
+std::string PlayerPrefs::UnsavedReason() {
+    if (auto* s = Store()) return s->UnsavedReason();
+    return Runtime::Current().PreferencesError();
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // The current runtime's preference store. Without a data folder nothing is stored: reads
-// give the defaults and writes are dropped with one warning.
+// give the defaults and writes are dropped with one warning. With a data folder whose store
+// did not open, the same, but the runtime has said so already.
 
 #include <initializer_list>
 #include <string>
@@ -22,7 +23,12 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save();  // every write is already on disk; folds the log into the file
+    static void Save();  // writes what a failed write kept back; folds the log into the file
+    // Why what is set does not reach the disk: the store did not open, or its last write failed
+    // (a full disk: the values are kept for the run and written with the next write that
+    // succeeds). Empty while it does, and in a run without a data folder, which saves nothing
+    // by design.
+    static std::string UnsavedReason();
 };
 
 }  // namespace Engine

@@ -60,7 +60,10 @@ Runtime::Runtime(RuntimeOptions options)
     if (!m_options.dataDir.empty()) {
         std::string error;
         m_preferences = PreferenceStore::Open(m_options.dataDir, error);
-        if (!m_preferences) Debug::LogError("Preferences are not saved this run: {}", error);
+        if (!m_preferences) {
+            m_preferencesError = error;
+            Debug::LogError("Progress and preferences are not saved this run: {}", error);
+        }
     }
 }
 

@@ -96,6 +96,9 @@ public:
     // Frames advance by a fixed delta (a headless, repeatable run), not by measured time.
     bool HasFixedFrameDelta() const { return m_options.fixedFrameDelta > 0.0; }
     PreferenceStore* GetPreferences() { return m_preferences.get(); }
+    // Why the data folder's store did not open (then nothing is saved); empty when it opened
+    // or the run has no data folder.
+    const std::string& PreferencesError() const { return m_preferencesError; }
     void SetPreferences(std::unique_ptr<PreferenceStore> store);
 
     void SetInputBackend(std::shared_ptr<InputBackend> backend) { m_inputBackend = std::move(backend); }
@@ -183,6 +186,7 @@ private:
     RoutineScheduler m_routines;
     DeviceState m_device;
     std::unique_ptr<PreferenceStore> m_preferences;
+    std::string m_preferencesError;
     std::shared_ptr<InputBackend> m_inputBackend;
     Scenes m_scenes;
 

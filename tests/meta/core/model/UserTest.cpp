@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -174,6 +175,14 @@ TEST_F(UserTest, AttemptsCountOnTheCurrentLevelIndexAndRestartOnANewOne) {
     user->IncAttemptsCount();
     EXPECT_EQ(user->Data().AttemptsLevel, 5);
     EXPECT_EQ(user->Data().AttemptsCount, 1);
+}
+
+// Only an edited or very old store holds such a count; it must not wrap below 0.
+TEST_F(UserTest, AStoredAttemptsCountAtTheTopOfTheRangeStaysThere) {
+    auto user = Loaded(R"({"CurrentLevelIndex": {"Value": 4}, "AttemptsLevel": 4, "AttemptsCount": 2147483647})");
+    user->IncAttemptsCount();
+    EXPECT_EQ(user->Data().AttemptsLevel, 4);
+    EXPECT_EQ(user->Data().AttemptsCount, std::numeric_limits<int>::max());
 }
 
 TEST_F(UserTest, ABonusCountsWhileActiveAndItsTimerNoticesTheEndEverySecondOfFrames) {

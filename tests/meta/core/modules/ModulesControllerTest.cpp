@@ -9,6 +9,7 @@
 #include "meta/core/modules/LoadModuleByConfigCommand.h"
 #include "meta/core/modules/ModuleViewBase.h"
 #include "meta/core/modules/ModulesController.h"
+#include "meta/core/modules/ScriptableModuleInstaller.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/TempAssets.h"
 #include "platform/data/Debug.h"
@@ -131,6 +132,21 @@ protected:
     std::vector<std::string> m_events;
 };
 
+// A second data model, bound before the user (installers given to the root run first).
+struct Crate {
+    int m_count = 2;
+};
+class CrateModel : public Zarvo::Meta::Core::Model::DataModel<Crate> {};
+const bool crateRegistered =
+    Reflect::Register<Crate>("ModulesTest.Crate").Field("m_count", &Crate::m_count) &&
+    Reflect::Register<CrateModel>("ModulesTest.CrateModel").Base<Zarvo::Meta::Core::Model::DataModel<>>();
+const std::string kCrateKey = "ModulesTest.CrateModel";
+
+class CrateInstaller final : public DI::Installer {
+public:
+    void InstallBindings(DI::Container& container) override { ScriptableModuleInstaller::BindData<CrateModel>(container); }
+};
+
 // Re-binds the ad service, as an ad network's installer does after the defaults.
 class NetworkAdsInstaller final : public DI::Installer {
 public:
@@ -248,18 +264,26 @@ TEST_F(ModulesTest, OnStartOnlyModulesMarkedToLoadOnStartLoad) {
     EXPECT_THAT(m_events, ElementsAre("added ShopModule"));
 }
 
-// A damaged record fails the data step, so the sequence skips the modules after it; the
-// boot still shows the main module, loaded on demand, with the user's default record.
-TEST_F(ModulesTest, ADamagedRecordSkipsTheStartModulesAndTheBootStillShowsTheMainModule) {
-    Boot("\"LoadOnStart\"", "\"UnloadOnHide\"");
-    Engine::PlayerPrefs::SetString(StorageTesting::kUserKey, "{\"CurrentLevelIndex\": ");
+// A damaged record fails its own model's load only: the crate, bound before the user, keeps
+// its default record and its text aside, while the user and the start modules still load.
+TEST_F(ModulesTest, ADamagedRecordLeavesItsModelAtItsDefaultsAndTheOtherModelsAndTheModulesStillLoad) {
+    Boot("\"LoadOnStart\"", "\"UnloadOnHide\"", true, std::make_shared<CrateInstaller>());
+    Engine::PlayerPrefs::SetString(kCrateKey, "{\"m_count\": ");
+    Engine::PlayerPrefs::SetString(StorageTesting::kUserKey, R"({"CurrentLevelIndex": {"Value": 3}})");
     Engine::LogCapture log;
-    bool shown = false;
-    m_run.root->StartModules([&](bool main) { shown = main; });
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Sequence command failed."));
-    EXPECT_EQ(m_controller->Container().TryGetModule("ShopModule"), nullptr);  // skipped on start
-    ASSERT_TRUE(RunUntil([&] { return shown && Shows("ShopModule"); }));
-    EXPECT_EQ(m_run.root->Container().Resolve<StorageTesting::User>()->Data().CurrentLevelIndex.Value(), 0);
+    auto loader = m_controller->GetModulesLoader(true);
+    std::optional<bool> result;
+    Zarvo::Core::Commands::AddCompletedHandler(*loader, [&result](Zarvo::Core::Commands::ICommand&, bool r) { result = r; });
+    loader->Execute();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Error on load ModulesTest.CrateModel by key 'ModulesTest.CrateModel'"));
+    EXPECT_EQ(m_run.root->Container().Resolve<CrateModel>()->Data().m_count, 2);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(Zarvo::Storage::Storage::DamagedKey(kCrateKey)), "{\"m_count\": ");
+    EXPECT_EQ(m_run.root->Container().Resolve<StorageTesting::User>()->Data().CurrentLevelIndex.Value(), 3);
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Sequence command failed."));
+    RunUntil([] { return false; }, 5);
+    EXPECT_THAT(m_events, ElementsAre("added ShopModule"));
 }
 
 TEST_F(ModulesTest, EveryDataModelBindingIsTheInstanceOfItsOwnBinding) {

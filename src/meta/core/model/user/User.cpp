@@ -1,5 +1,7 @@
 #include "meta/core/model/user/User.h"
 
+#include "core/utils/SaturatingMath.h"
+
 #include <algorithm>
 
 namespace Zarvo::Meta::Core::Model::User {
@@ -95,7 +97,8 @@ void User::IncAttemptsCount() {
     UserModel& data = Data();
     const int level = data.CurrentLevelIndex.Value();
     if (data.AttemptsLevel == level) {
-        ++data.AttemptsCount;
+        // A stored count at the top of the range stays there.
+        data.AttemptsCount = Zarvo::Core::Utils::SaturatingAdd(data.AttemptsCount, 1);
     } else {
         data.AttemptsLevel = level;
         data.AttemptsCount = 1;

@@ -11,8 +11,8 @@
 //   .Field("Levels", &LevelsConfig::Levels,
 //          Attributes::RemoteJSONField<std::vector<LevelConfig>>("levels_config_list"))
 //
-// Numbers are read in the device's number format: the decimal separator and digit grouping
-// of the process's global locale.
+// Numbers are read as JSON writes them, whatever the process's locale: a device whose locale
+// writes a half as "0,5" still reads "0.5" as a half.
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/ValueType.h"

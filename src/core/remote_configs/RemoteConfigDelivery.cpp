@@ -94,14 +94,24 @@ bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view sou
     }
     nlohmann::json configs = nlohmann::json::array();
     std::vector<std::string> taken;  // keys some config has a member for that took the value
+    std::vector<std::string> told;   // keys whose value some member did not take, logged once
+    const auto tell = [&](const std::string& key) {
+        if (std::find(told.begin(), told.end(), key) != told.end()) return false;
+        told.push_back(key);
+        return true;
+    };
     for (const auto& config : m_configs) {
         nlohmann::json keys = nlohmann::json::array();
         for (const auto& [key, value] : tree.items()) {
             const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
             const SetJsonResult result = config->SetJsonToConfig(key, text);
             if (result.Failed()) {
+                tell(key);
                 Engine::Debug::LogError("The remote value \"{}\" ({}) failed on {}: {}", key, source,
                                         LogName(Describe(*config)), result.failure);
+            } else if (!result.refusal.empty() && tell(key)) {
+                Engine::Debug::LogError("The remote value \"{}\" ({}) was not applied to {}: {}", key, source,
+                                        LogName(Describe(*config)), result.refusal);
             }
             if (result.membersSet == 0) continue;
             keys.push_back(key);

@@ -7,7 +7,9 @@
 // local file (designers, tests) or a fetch of the settings' address (none when it is empty).
 // A good fetched document is applied and kept (written aside, then renamed over the old
 // one), so an offline launch applies the last good values; a bad document (not JSON, not an
-// object) changes nothing and is logged once. Every applied document writes the trace event
+// object) changes nothing and is logged once. A value that a config's member does not take (a
+// number where a list belongs, null, ...) is logged once per key, naming the key and why; the
+// rest of the document applies. Every applied document writes the trace event
 // "remote_config" (docs/TRACE.md).
 //
 // Main thread: `fetch` calls `done` once on the main thread, at once or on a later frame; a

@@ -85,7 +85,15 @@ bool RemoteIntField::TryParse(const std::string& stringValue, int& convertedValu
 
 bool RemoteIntListField::TryParse(const std::string& stringValue, std::vector<int>& convertedValue,
                                   std::string& failure) const {
-    return Detail::ReadJson(stringValue, &convertedValue, *Reflect::ValueTypeOf<std::vector<int>>(), failure);
+    std::string why;
+    const Outcome outcome = Parse(stringValue, convertedValue, why);
+    failure = outcome == Outcome::Failed ? why : std::string();
+    return outcome == Outcome::Stored;
+}
+
+RemoteField::Outcome RemoteIntListField::Parse(const std::string& stringValue, std::vector<int>& convertedValue,
+                                               std::string& why) const {
+    return Detail::ReadJson(stringValue, &convertedValue, *Reflect::ValueTypeOf<std::vector<int>>(), why);
 }
 
 bool RemoteStringField::TryParse(const std::string& stringValue, std::string& convertedValue) const {
@@ -98,19 +106,26 @@ bool RemoteStringField::TryParse(const std::string& stringValue, std::string& co
     return true;
 }
 
-bool Detail::ReadJson(const std::string& text, void* value, const Reflect::ValueType& type, std::string& failure) {
-    failure.clear();
-    if (Trimmed(text).empty()) return false;
+RemoteField::Outcome Detail::ReadJson(const std::string& text, void* value, const Reflect::ValueType& type,
+                                      std::string& why) {
+    why.clear();
+    if (Trimmed(text).empty()) {
+        why = "the value is blank";
+        return RemoteField::Outcome::Refused;
+    }
     const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
     if (tree.is_discarded()) {
-        failure = "malformed JSON: parse error " + Engine::JsonSyntaxError(text);
-        return false;
+        why = "malformed JSON: parse error " + Engine::JsonSyntaxError(text);
+        return RemoteField::Outcome::Failed;
     }
-    if (tree.is_null()) return false;
+    if (tree.is_null()) {
+        why = "the value is null";
+        return RemoteField::Outcome::Refused;
+    }
     std::string error;
-    if (Json::Serializer().ValueFromTree(tree, value, type, error)) return true;
-    failure = "not a " + type.name + ": " + error;
-    return false;
+    if (Json::Serializer().ValueFromTree(tree, value, type, error)) return RemoteField::Outcome::Stored;
+    why = "not a " + type.name + ": " + error;
+    return RemoteField::Outcome::Failed;
 }
 
 }  // namespace Zarvo::Core::RemoteConfigs::Attributes

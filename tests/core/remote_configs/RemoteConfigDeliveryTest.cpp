@@ -177,6 +177,49 @@ TEST_F(RemoteConfigDeliveryTest, EveryConfigTakesTheKeysItHasAndAFailingValueLea
     EXPECT_EQ(traced[0]["configs"].size(), 2u);
 }
 
+TEST_F(RemoteConfigDeliveryTest, AValueOfTheWrongKindIsLoggedOnceWithItsKeyAndWhy) {
+    const struct {
+        std::string document;
+        std::string why;  // a part of the log line
+    } cases[] = {
+        {R"({"items": 5})", "expected an array"},
+        {R"({"items": {"level": 1}})", "an object"},
+        {R"({"items": null})", "null"},
+        {R"({"items": "  "})", "blank"},
+        {R"({"steps": null})", "null"},
+        {R"({"flag": 1})", "true or false"},
+        {R"({"pace": "rush"})", "RemoteTesting.Pace"},
+        {R"({"interstitial_timeout": [1]})", "not a decimal number"},
+        {R"({"show_each_level": 4.5})", "whole number"},
+        {R"({"title": ""})", "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        TestConfig first;
+        TestConfig second;  // the same key: still one line
+        auto delivery = RemoteConfigDelivery::Create({std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &first),
+                                                      std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &second)},
+                                                     {}, {});
+        Engine::LogCapture log;
+        EXPECT_TRUE(delivery->Apply(c.document, "file"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].message;
+        EXPECT_EQ(log.Lines()[0].level, Engine::LogLevel::Error);
+        const std::string key = Engine::Trace::Json::parse(c.document).begin().key();
+        EXPECT_NE(line.find("\"" + key + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find("(file)"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+        EXPECT_EQ(first.m_items.size(), 0u);
+        EXPECT_EQ(first.m_title, "title");
+    }
+    // Values that are taken say nothing.
+    TestConfig config;
+    Engine::LogCapture log;
+    RemoteConfigDelivery::Create({std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &config)}, {}, {})
+        ->Apply(kGood, "file");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(RemoteConfigDeliveryTest, AFetchThatCompletesAfterTheDeliveryIsGoneIsDropped) {
     TestConfig config;
     Launch(config)->Boot("configs/game");

@@ -1,6 +1,7 @@
 #include "shell/GameStartup.h"
 
 #include "core/remote_configs/RemoteConfigDelivery.h"
+#include "meta/core/model/user/User.h"
 #include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/LevelsConfig.h"
 #include "platform/data/Debug.h"
@@ -83,10 +84,20 @@ GameStartup::GameStartup(const GameStartupOptions& options)
 GameStartup::~GameStartup() = default;
 
 bool GameStartup::Boot() {
-    // Remote values before any module reads its configs.
-    m_remoteConfig = Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(m_root->Container(), m_options.remoteConfigFile);
+    // Remote values before any module reads its configs; a level list only when the game can
+    // play it from the stored level index.
+    const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+    const Assets::Catalog* catalog = m_loader ? &m_loader->GetCatalog() : nullptr;
+    Zarvo::Core::RemoteConfigs::RemoteCheck check;
+    if (config) {
+        check = [config, catalog](const Zarvo::Core::RemoteConfigs::RemoteConfig& changed) {
+            if (&changed != config->LevelsConfig()) return std::string();
+            return config->LevelOrderProblem(Zarvo::Meta::Core::Model::User::User::StoredLevelIndex(), catalog);
+        };
+    }
+    m_remoteConfig = Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(m_root->Container(),
+                                                                               m_options.remoteConfigFile, {}, check);
     if (!m_levelName.empty()) {
-        const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
         if (!m_loader || !config || !config->ReplaceLevels({{m_levelName, Assets::AssetReference{std::string(kLevelFileGuid)}}})) {
             m_error = "--level: the game has no level order to play the file in";
             return false;

@@ -55,4 +55,32 @@ TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     EXPECT_FALSE(std::filesystem::exists(kDir / "data" / "remote_config.json"));  // a file is not kept
 }
 
+// A list the game could not play (here a level without sub-levels) is refused, whether it
+// comes from a file or is the document kept from a fetch, and the shipped levels are played.
+TEST(Runner, AnUnplayableRemoteLevelListIsRefusedAndTheShippedLevelsArePlayed) {
+    const std::string document = R"({"levels_config_list": [{"level_id": "Level1", "repeat_level": true, "sublevel_ids": []}]})";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "file");
+        std::filesystem::remove_all(kDir);
+        std::filesystem::create_directories(kDir / "data");
+        App::RunOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.levels = 1;
+        options.dataDir = (kDir / "data").string();
+        options.traceFile = (kDir / "trace.jsonl").string();
+        const std::filesystem::path file = kept ? kDir / "data" / "remote_config.json" : kDir / "remote.json";
+        std::ofstream(file) << document;
+        if (!kept) options.remoteConfigFile = file.string();
+        ASSERT_EQ(App::Run(options), 0);
+
+        std::vector<std::string> played;
+        for (const auto& event : TraceOf(options.traceFile)) {
+            if (event["type"] == "level_created") played.push_back(event["template"]);
+            EXPECT_NE(event["type"], "remote_config") << "nothing of the document was applied";
+        }
+        EXPECT_EQ(played, std::vector<std::string>{"Level1"});
+    }
+}
+
 }  // namespace

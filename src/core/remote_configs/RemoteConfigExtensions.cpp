@@ -75,4 +75,15 @@ bool RemoteConfigExtensions::GetRemappedData(const RemoteConfig& config, Remappe
     return failure.empty();
 }
 
+std::function<void()> RemoteConfigExtensions::Keep(RemoteConfig& config) {
+    std::vector<std::function<void()>> kept;
+    ForEachMember(config, [&](const Reflect::FieldInfo&, const Attributes::RemoteField& kind, void* member) {
+        kept.push_back(kind.Keep(member));
+        return true;
+    });
+    return [kept = std::move(kept)] {
+        for (const auto& back : kept) back();
+    };
+}
+
 }  // namespace Zarvo::Core::RemoteConfigs::Extensions

@@ -17,6 +17,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/ValueType.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // Parses `text` by the kind and stores it in `member` (a Value) when it parses; otherwise
     // `why` says why not ("not true or false", "the value is null", ...).
     virtual Outcome Set(void* member, const std::string& text, std::string& why) const = 0;
+    // What puts `member` back to the value it holds now.
+    virtual std::function<void()> Keep(void* member) const = 0;
 
 protected:
     explicit RemoteField(std::string name) : m_name(std::move(name)) {}
@@ -72,6 +75,9 @@ public:
         }
         if (outcome == Outcome::Stored) *static_cast<V*>(member) = std::move(converted);
         return outcome;
+    }
+    std::function<void()> Keep(void* member) const final {
+        return [member, kept = *static_cast<const V*>(member)] { *static_cast<V*>(member) = kept; };
     }
 
 protected:

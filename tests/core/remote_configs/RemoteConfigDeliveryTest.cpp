@@ -19,6 +19,7 @@ namespace {
 
 using RemoteTesting::PlainConfig;
 using RemoteTesting::TestConfig;
+using RemoteTesting::TwinConfig;
 using Zarvo::Core::RemoteConfigs::RemoteConfig;
 using Zarvo::Core::RemoteConfigs::RemoteConfigDelivery;
 using Zarvo::Core::RemoteConfigs::RemoteFetch;
@@ -175,6 +176,57 @@ TEST_F(RemoteConfigDeliveryTest, EveryConfigTakesTheKeysItHasAndAFailingValueLea
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);  // the int list, once per config that has it
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0]["configs"].size(), 2u);
+}
+
+// A check that refuses what one config would hold refuses the whole document: every config is
+// put back, one line names the keys and the reason, nothing is traced or kept.
+TEST_F(RemoteConfigDeliveryTest, ADocumentTheCheckRefusesChangesNoConfigAndIsNotKept) {
+    WriteText(Cache(), R"({"interstitial_timeout": 20, "title": "kept"})");
+    TestConfig config;
+    TwinConfig twin;
+    std::vector<const RemoteConfig*> asked;
+    const auto check = [&](const RemoteConfig& changed) {
+        asked.push_back(&changed);
+        const auto& values = dynamic_cast<const TestConfig&>(changed);
+        return values.m_steps.empty() ? std::string("no steps to take") : std::string();
+    };
+    auto delivery = RemoteConfigDelivery::Create({std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &config),
+                                                  std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &twin)},
+                                                 Cache(), [this](const std::string&, std::function<void(bool, std::string)> done) {
+                                                     pending = std::move(done);
+                                                 },
+                                                 check);
+    delivery->Boot("configs/game");
+    ASSERT_EQ(config.m_title, "kept");
+    asked.clear();
+    traced.clear();
+
+    Engine::LogCapture log;
+    const std::string refused = R"({"interstitial_timeout": 45, "show_each_level": 9, "steps": [], "title": "new"})";
+    pending(true, refused);
+    EXPECT_EQ(asked.size(), 1u) << "asked of the first config that took a value; it refused";
+    EXPECT_EQ(config.m_interstitialTimeout, 20.0f);
+    EXPECT_EQ(config.m_showEachLevel, 3);
+    EXPECT_EQ(config.m_steps, std::vector<int>{1});
+    EXPECT_EQ(config.m_title, "kept");
+    EXPECT_EQ(twin.m_showEachLevel, 3);
+    EXPECT_EQ(twin.m_showTwice, 3);
+    EXPECT_EQ(twin.m_interstitialTimeout, 20.0f);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].message;
+    EXPECT_EQ(log.Lines()[0].level, Engine::LogLevel::Error);
+    for (const std::string part : {"(fetched)", "\"interstitial_timeout\", \"show_each_level\", \"steps\", \"title\"",
+                                   "no steps to take"}) {
+        EXPECT_NE(line.find(part), std::string::npos) << line;
+    }
+    EXPECT_TRUE(traced.empty());
+    EXPECT_EQ(ReadText(Cache()), R"({"interstitial_timeout": 20, "title": "kept"})");
+
+    // One the check takes applies as before: each config that took a value is asked.
+    asked.clear();
+    EXPECT_TRUE(delivery->Apply(R"({"steps": [2], "show_each_level": 4})", "file"));
+    EXPECT_EQ(asked, (std::vector<const RemoteConfig*>{&config, &twin}));
+    EXPECT_EQ(twin.m_showTwice, 4);
 }
 
 TEST_F(RemoteConfigDeliveryTest, AValueOfTheWrongKindIsLoggedOnceWithItsKeyAndWhy) {

@@ -1,5 +1,8 @@
 #include "meta/core/model/user/User.h"
 
+#include "platform/engine/scene/PlayerPrefs.h"
+#include "platform/json/Serializer.h"
+
 #include <algorithm>
 
 namespace Zarvo::Meta::Core::Model::User {
@@ -12,6 +15,17 @@ bool IsBlank(std::string_view text) {
 }
 
 }  // namespace
+
+int User::StoredLevelIndex() {
+    const Reflect::TypeInfo* model = Reflect::Registry::Get().Find<User>();
+    const Reflect::TypeInfo* record = Reflect::Registry::Get().Find<UserModel>();
+    if (model == nullptr || record == nullptr) return 0;
+    const std::string text = Engine::PlayerPrefs::GetString(model->name, "");
+    UserModel stored;
+    std::string error;
+    if (text.empty() || !Json::Serializer().FromJson(text, &stored, *record, error)) return 0;
+    return stored.CurrentLevelIndex.Value();
+}
 
 bool User::SetPersistence(Zarvo::Storage::PersistenceRecord record) {
     m_coinsSubscriber.Dispose();

@@ -252,7 +252,11 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         options.frames.value_or(levels ? kMaxFramesPerLevel * *levels : (script || window ? -1 : kDefaultFrames));
     long long ran = 1;
     bool levelsDone = false;
-    while (frames < 0 || ran < frames) {
+    // Why the level order cannot give the next level: at boot and after each level. A run would
+    // otherwise wait at it until its frame limit.
+    std::string cannotGoOn = levels ? game.LevelOrderProblem() : std::string();
+    int checkedAfter = 0;
+    while (cannotGoOn.empty() && (frames < 0 || ran < frames)) {
         runtime.Frame();
         ++ran;
         report.AfterFrame();
@@ -263,6 +267,10 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         if (levels && report.Ended() >= *levels) {
             levelsDone = true;
             break;
+        }
+        if (levels && report.Ended() != checkedAfter) {
+            checkedAfter = report.Ended();
+            cannotGoOn = game.LevelOrderProblem();
         }
         if (runtime.GetDevice().quitRequested) break;
         // Without a frame count, or with a level count, a script's run ends on the frame after its last event.
@@ -278,6 +286,11 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     if (!hooks.quiet) {
         std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,
                     anyScene ? "" : ", empty scene");
+    }
+    if (!cannotGoOn.empty()) {
+        std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended, and the level order cannot go on: %s\n", ran,
+                     report.Ended(), *levels, cannotGoOn.c_str());
+        return 1;
     }
     if (levels && !levelsDone && !(script && script->Finished())) {
         std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended\n", ran, report.Ended(), *levels);

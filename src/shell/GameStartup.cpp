@@ -87,14 +87,9 @@ bool GameStartup::Boot() {
     // Remote values before any module reads its configs; a level list only when the game can
     // play it from the stored level index.
     const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
-    const Assets::Catalog* catalog = m_loader ? &m_loader->GetCatalog() : nullptr;
-    Zarvo::Core::RemoteConfigs::RemoteCheck check;
-    if (config) {
-        check = [config, catalog](const Zarvo::Core::RemoteConfigs::RemoteConfig& changed) {
-            if (&changed != config->LevelsConfig()) return std::string();
-            return config->LevelOrderProblem(Zarvo::Meta::Core::Model::User::User::StoredLevelIndex(), catalog);
-        };
-    }
+    const auto check = [this, config](const Zarvo::Core::RemoteConfigs::RemoteConfig& changed) {
+        return config && &changed == config->LevelsConfig() ? LevelOrderProblem() : std::string();
+    };
     m_remoteConfig = Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(m_root->Container(),
                                                                                m_options.remoteConfigFile, {}, check);
     if (!m_levelName.empty()) {
@@ -114,6 +109,13 @@ std::optional<std::size_t> GameStartup::LevelCount() const {
     const Zarvo::Meta::GameCore::LevelsConfig* order = config ? config->LevelsConfig() : nullptr;
     if (order == nullptr) return std::nullopt;
     return order->Levels.size();
+}
+
+std::string GameStartup::LevelOrderProblem() const {
+    const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+    if (!config) return "the game has no level order";
+    return config->LevelOrderProblem(Zarvo::Meta::Core::Model::User::User::StoredLevelIndex(),
+                                     m_loader ? &m_loader->GetCatalog() : nullptr);
 }
 
 bool GameStartup::IsBooted() const {

@@ -6,9 +6,9 @@
 //                 device language), the content catalogue with a level file added to it,
 //                 the asset loader, the composition root installed, the level file loaded
 //                 once to check it
-//   Boot          remote values before any module reads its configs, the level order made
-//                 the level file alone, then the boot scene (or the scene asked for) queued
-//                 to load at the end of the first frame
+//   Boot          remote values before any module reads its configs (a level list only
+//                 when it can be played), the level order made the level file alone, then the
+//                 boot scene (or the scene asked for) queued to load at the end of the first frame
 //
 // A failure is reported as text (`Error()`) or in the log, never thrown; after one the object
 // is only to be destroyed. Main thread only; the runtime, the loader and the root live as long as this object.
@@ -55,6 +55,9 @@ public:
 
     // The levels of the level order; none when the game has none.
     std::optional<std::size_t> LevelCount() const;
+    // Why the level order cannot give the level of the stored level index (no level order, or
+    // GameCoreConfig::LevelOrderProblem); empty when it can. A remote level list is checked so.
+    std::string LevelOrderProblem() const;
     // The boot has shown the main module and taken its loading screen down; a run of one
     // scene has no boot to wait for.
     bool IsBooted() const;

@@ -22,6 +22,26 @@ std::vector<nlohmann::json> TraceOf(const std::filesystem::path& file) {
     return events;
 }
 
+// A headless autoplay of `levels` levels on the test's player data, traced.
+App::RunOptions Autoplay(int levels) {
+    App::RunOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.dataDir = (kDir / "data").string();
+    options.traceFile = (kDir / "trace.jsonl").string();
+    return options;
+}
+
+// A copy of the shipped assets in the test's folder with `file` holding `text`.
+std::filesystem::path AssetsWith(const std::string& file, const std::string& text) {
+    const std::filesystem::path assets = kDir / "assets";
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(SANDART_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets / file) << text;
+    return assets;
+}
+
 TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     std::filesystem::remove_all(kDir);
     std::filesystem::create_directories(kDir);
@@ -63,12 +83,7 @@ TEST(Runner, AnUnplayableRemoteLevelListIsRefusedAndTheShippedLevelsArePlayed) {
         SCOPED_TRACE(kept ? "kept" : "file");
         std::filesystem::remove_all(kDir);
         std::filesystem::create_directories(kDir / "data");
-        App::RunOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.levels = 1;
-        options.dataDir = (kDir / "data").string();
-        options.traceFile = (kDir / "trace.jsonl").string();
+        App::RunOptions options = Autoplay(1);
         const std::filesystem::path file = kept ? kDir / "data" / "remote_config.json" : kDir / "remote.json";
         std::ofstream(file) << document;
         if (!kept) options.remoteConfigFile = file.string();
@@ -81,6 +96,43 @@ TEST(Runner, AnUnplayableRemoteLevelListIsRefusedAndTheShippedLevelsArePlayed) {
         }
         EXPECT_EQ(played, std::vector<std::string>{"Level1"});
     }
+}
+
+// A run asked for more levels than its level order gives stops as soon as the order has no next
+// level, saying why, rather than idling to its frame limit.
+TEST(Runner, ARunStopsWithAnErrorOnceTheLevelOrderCannotGiveItsNextLevel) {
+    std::filesystem::remove_all(kDir);
+    std::filesystem::create_directories(kDir);
+    const std::filesystem::path document = kDir / "remote.json";
+    std::ofstream(document) << R"({"levels_config_list": [
+        {"level_id": "A", "repeat_level": false, "sublevel_ids": ["Level2"]},
+        {"level_id": "B", "repeat_level": false, "sublevel_ids": ["Level2"]}]})";
+    App::RunOptions options = Autoplay(3);
+    options.remoteConfigFile = document.string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::Run(options), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("2 of 3 levels ended"), std::string::npos) << said;
+    EXPECT_NE(said.find("no level for the level index 2: the list is exhausted and none of its levels repeats"),
+              std::string::npos)
+        << said;
+    const nlohmann::json end = TraceOf(options.traceFile).back();
+    ASSERT_EQ(end["type"], "run_end");
+    EXPECT_LT(end["frames"].get<long long>(), 2000) << "stopped after the second level";
+
+    // One whose order cannot give even the first stops at once: shipped levels that do not repeat,
+    // all of them won already.
+    options.remoteConfigFile.clear();
+    options.assetsDir = AssetsWith("configs/LevelsConfig.json", R"({"schema": 1, "kind": "asset", "type": "LevelsConfig",
+        "fields": {"Levels": [{"level_id": "Level1", "repeat_level": false, "sublevel_ids": ["Level1"]}]}})").string();
+    options.levels = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::Run(options), 1);
+    const std::string atBoot = testing::internal::GetCapturedStderr();
+    EXPECT_NE(atBoot.find("0 of 1 levels ended, and the level order cannot go on: no level for the level index 2"),
+              std::string::npos)
+        << atBoot;
+    EXPECT_EQ(TraceOf(options.traceFile).back()["frames"], 1);
 }
 
 }  // namespace

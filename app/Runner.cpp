@@ -288,8 +288,8 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
                     anyScene ? "" : ", empty scene");
     }
     if (!cannotGoOn.empty()) {
-        std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended, and the level order cannot go on: %s\n", ran,
-                     report.Ended(), *levels, cannotGoOn.c_str());
+        std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended, and the level order cannot go on: %s\n",
+                     ran, report.Ended(), *levels, cannotGoOn.c_str());
         return 1;
     }
     if (levels && !levelsDone && !(script && script->Finished())) {

@@ -16,19 +16,23 @@
 
 namespace {
 
-const std::filesystem::path kDir = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "game-startup";
+// The folder of the running test; ctest runs the tests side by side.
+std::filesystem::path Dir() {
+    return std::filesystem::path(SANDART_TEST_BINARY_DIR) / "game-startup" /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 Zarvo::Shell::GameStartupOptions OptionsFor(const std::filesystem::path& levelFile) {
     Zarvo::Shell::GameStartupOptions options;
     options.assetsDir = SANDART_ASSETS_DIR;
-    options.dataDir = kDir / "data";
+    options.dataDir = Dir() / "data";
     options.fixedFrameDelta = 1.0 / 60.0;
     options.levelFile = levelFile;
     return options;
 }
 
 TEST(GameStartup, ALevelFileBecomesTheWholeLevelOrderAndTheBootRuns) {
-    std::filesystem::remove_all(kDir);
+    std::filesystem::remove_all(Dir());
     Zarvo::Shell::GameStartup game(OptionsFor(std::filesystem::path(SANDART_ASSETS_DIR) / "levels" / "Level2.json"));
     ASSERT_EQ(game.Error(), "");
     ASSERT_TRUE(game.Boot());
@@ -38,9 +42,9 @@ TEST(GameStartup, ALevelFileBecomesTheWholeLevelOrderAndTheBootRuns) {
 }
 
 TEST(GameStartup, ABrokenLevelFileIsRefusedWithItsProblemsBeforeTheBoot) {
-    std::filesystem::remove_all(kDir);
-    std::filesystem::create_directories(kDir);
-    const std::filesystem::path broken = kDir / "broken.json";
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path broken = Dir() / "broken.json";
     std::ofstream(broken) << R"({"schema": 1, "kind": "prefab", "root": )";
     Zarvo::Shell::GameStartup game(OptionsFor(broken));
     EXPECT_NE(game.Error().find("broken.json"), std::string::npos) << game.Error();
@@ -69,10 +73,10 @@ TEST(GameStartup, ARemoteLevelListIsTakenOnlyWhenTheGameCanPlayIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list + " from the level index " + std::to_string(c.storedIndex));
-        std::filesystem::remove_all(kDir);
-        std::filesystem::create_directories(kDir);
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir());
         Zarvo::Shell::GameStartupOptions options = OptionsFor({});
-        options.remoteConfigFile = kDir / "remote.json";
+        options.remoteConfigFile = Dir() / "remote.json";
         std::ofstream(options.remoteConfigFile) << R"({"interstitial_timeout": 5, "levels_config_list": )" << c.list << "}";
         Zarvo::Shell::GameStartup game(options);
         ASSERT_EQ(game.Error(), "");

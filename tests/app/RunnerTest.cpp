@@ -13,7 +13,11 @@
 
 namespace {
 
-const std::filesystem::path kDir = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "headless-runner";
+// The folder of the running test; ctest runs the tests side by side.
+std::filesystem::path Dir() {
+    return std::filesystem::path(SANDART_TEST_BINARY_DIR) / "headless-runner" /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 std::vector<nlohmann::json> TraceOf(const std::filesystem::path& file) {
     std::vector<nlohmann::json> events;
@@ -28,14 +32,14 @@ App::RunOptions Autoplay(int levels) {
     options.headless = true;
     options.autoplay = true;
     options.levels = levels;
-    options.dataDir = (kDir / "data").string();
-    options.traceFile = (kDir / "trace.jsonl").string();
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
     return options;
 }
 
 // A copy of the shipped assets in the test's folder with `file` holding `text`.
 std::filesystem::path AssetsWith(const std::string& file, const std::string& text) {
-    const std::filesystem::path assets = kDir / "assets";
+    const std::filesystem::path assets = Dir() / "assets";
     std::filesystem::remove_all(assets);
     std::filesystem::copy(SANDART_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
     std::ofstream(assets / file) << text;
@@ -43,16 +47,16 @@ std::filesystem::path AssetsWith(const std::string& file, const std::string& tex
 }
 
 TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
-    std::filesystem::remove_all(kDir);
-    std::filesystem::create_directories(kDir);
-    const std::filesystem::path document = kDir / "remote.json";
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path document = Dir() / "remote.json";
     std::ofstream(document)
         << R"({"interstitial_timeout": 45, "levels_config_list": [{"level_id": "Level2", "sublevel_ids": ["Level2"]}]})";
     App::RunOptions options;
     options.headless = true;
     options.frames = 2;
-    options.dataDir = (kDir / "data").string();
-    options.traceFile = (kDir / "trace.jsonl").string();
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
     options.remoteConfigFile = document.string();
     ASSERT_EQ(App::Run(options), 0);
 
@@ -72,7 +76,7 @@ TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     EXPECT_EQ(applied[0]["configs"],
               nlohmann::json::parse(R"([{"config": "LevelsConfig", "keys": ["levels_config_list"], "type": "LevelsConfig"}])"));
     EXPECT_EQ(applied[0]["unused"], (nlohmann::json{"interstitial_timeout"}));
-    EXPECT_FALSE(std::filesystem::exists(kDir / "data" / "remote_config.json"));  // a file is not kept
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "data" / "remote_config.json"));  // a file is not kept
 }
 
 // A list the game could not play (here a level without sub-levels) is refused, whether it
@@ -81,10 +85,10 @@ TEST(Runner, AnUnplayableRemoteLevelListIsRefusedAndTheShippedLevelsArePlayed) {
     const std::string document = R"({"levels_config_list": [{"level_id": "Level1", "repeat_level": true, "sublevel_ids": []}]})";
     for (const bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "kept" : "file");
-        std::filesystem::remove_all(kDir);
-        std::filesystem::create_directories(kDir / "data");
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir() / "data");
         App::RunOptions options = Autoplay(1);
-        const std::filesystem::path file = kept ? kDir / "data" / "remote_config.json" : kDir / "remote.json";
+        const std::filesystem::path file = kept ? Dir() / "data" / "remote_config.json" : Dir() / "remote.json";
         std::ofstream(file) << document;
         if (!kept) options.remoteConfigFile = file.string();
         ASSERT_EQ(App::Run(options), 0);
@@ -101,9 +105,9 @@ TEST(Runner, AnUnplayableRemoteLevelListIsRefusedAndTheShippedLevelsArePlayed) {
 // A run asked for more levels than its level order gives stops as soon as the order has no next
 // level, saying why, rather than idling to its frame limit.
 TEST(Runner, ARunStopsWithAnErrorOnceTheLevelOrderCannotGiveItsNextLevel) {
-    std::filesystem::remove_all(kDir);
-    std::filesystem::create_directories(kDir);
-    const std::filesystem::path document = kDir / "remote.json";
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path document = Dir() / "remote.json";
     std::ofstream(document) << R"({"levels_config_list": [
         {"level_id": "A", "repeat_level": false, "sublevel_ids": ["Level2"]},
         {"level_id": "B", "repeat_level": false, "sublevel_ids": ["Level2"]}]})";

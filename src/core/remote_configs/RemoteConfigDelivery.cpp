@@ -137,7 +137,9 @@ bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view sou
         if (problem.empty()) continue;
         for (const auto& back : restore) back();
         std::string keys;
-        for (const auto& key : configs[i]["keys"]) keys += (keys.empty() ? "\"" : ", \"") + key.get<std::string>() + "\"";
+        for (const auto& key : configs[i]["keys"]) {
+            keys += (keys.empty() ? "\"" : ", \"") + key.get<std::string>() + "\"";
+        }
         Engine::Debug::LogError("The remote config ({}) was not applied: {} would leave {} unusable: {}", source, keys,
                                 LogName(configs[i]), problem);
         return false;

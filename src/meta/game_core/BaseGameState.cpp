@@ -77,7 +77,8 @@ const std::string* BaseGameState::FirstSubLevelAt(int levelIndex) const {
     const Zarvo::Meta::GameCore::LevelsConfig::LevelConfig* level = LevelConfigAt(levelIndex);
     if (level == nullptr) return nullptr;
     if (level->SubLevels.empty()) {
-        Engine::Debug::LogError("The game state on \"{}\": the level \"{}\" lists no sub-level", m_stateName, level->LevelId);
+        Engine::Debug::LogError("The game state on \"{}\": the level \"{}\" lists no sub-level", m_stateName,
+                                level->LevelId);
         return nullptr;
     }
     return &level->SubLevels.front();

@@ -62,10 +62,15 @@ std::string GameCoreConfig::LevelOrderProblem(int levelIndex, const Assets::Cata
         }
         return std::string();
     });
-    if (!problems.empty()) return problems.front().field + (problems.front().field.empty() ? "" : ": ") + problems.front().problem;
+    if (!problems.empty()) {
+        const Reflect::ContentProblem& first = problems.front();
+        return first.field.empty() ? first.problem : first.field + ": " + first.problem;
+    }
     const GameCore::LevelsConfig::LevelConfig* level = nullptr;
     std::string why;
-    if (!order->TryGetLevelConfig(level, levelIndex, &why)) return fmt::format("no level for the level index {}: {}", levelIndex, why);
+    if (!order->TryGetLevelConfig(level, levelIndex, &why)) {
+        return fmt::format("no level for the level index {}: {}", levelIndex, why);
+    }
     return {};
 }
 

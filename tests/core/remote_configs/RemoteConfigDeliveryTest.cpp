@@ -190,12 +190,12 @@ TEST_F(RemoteConfigDeliveryTest, ADocumentTheCheckRefusesChangesNoConfigAndIsNot
         const auto& values = dynamic_cast<const TestConfig&>(changed);
         return values.m_steps.empty() ? std::string("no steps to take") : std::string();
     };
+    const RemoteFetch fetch = [this](const std::string&, std::function<void(bool, std::string)> done) {
+        pending = std::move(done);
+    };
     auto delivery = RemoteConfigDelivery::Create({std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &config),
                                                   std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &twin)},
-                                                 Cache(), [this](const std::string&, std::function<void(bool, std::string)> done) {
-                                                     pending = std::move(done);
-                                                 },
-                                                 check);
+                                                 Cache(), fetch, check);
     delivery->Boot("configs/game");
     ASSERT_EQ(config.m_title, "kept");
     asked.clear();

@@ -3,7 +3,8 @@
 // window or the headless loop), which stay with the caller:
 //
 //   construction  the runtime (fixed or measured frame time, the player data folder, the
-//                 device language), the content catalogue with a level file added to it,
+//                 device language) with its main-thread dispatcher, which brings the web
+//                 client's answers to it, the content catalogue with a level file added to it,
 //                 the asset loader, the composition root installed, the level file loaded
 //                 once to check it
 //   Boot          remote values before any module reads its configs (a level list only
@@ -15,6 +16,7 @@
 
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/rx_frame/MainThreadDispatcher.h"
 #include "shell/CompositionRoot.h"
 
 #include <cstdint>
@@ -73,6 +75,8 @@ public:
 private:
     GameStartupOptions m_options;
     Engine::Runtime m_runtime;
+    // Made with the runtime and gone after the root, whose web client posts to it.
+    Rx::MainThreadDispatcher m_dispatcher;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
     std::unique_ptr<CompositionRoot> m_root;
     std::string m_levelName;  // the level file's root, once it loaded

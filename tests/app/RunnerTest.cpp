@@ -1,6 +1,9 @@
 // A headless run of the game, seen through its trace.
 #include "app/Runner.h"
 
+#include "platform/data/Debug.h"
+#include "platform/web/LoopbackServer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,65 @@ TEST(Runner, ARunStopsWithAnErrorOnceTheLevelOrderCannotGiveItsNextLevel) {
               std::string::npos)
         << atBoot;
     EXPECT_EQ(TraceOf(options.traceFile).back()["frames"], 1);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's own run fetches its remote values from the address in its settings: the document
+// is applied and kept, a failed fetch leaves the kept one, and the address's query (where a key
+// goes) reaches neither the log nor the trace.
+TEST(Runner, TheRemoteConfigIsFetchedAppliedAndKeptAndItsQueryNeverReachesTheLog) {
+    const std::string document = R"({"levels_config_list": [{"level_id": "Fetched", "sublevel_ids": ["Level2"]}]})";
+    WebTest::LoopbackServer server({{"/sandart/config", document}});
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const auto settings = [&](const std::string& path) {
+        return AssetsWith("resources/RemoteConfigSettings.json",
+                          R"({"schema": 1, "kind": "asset", "type": "RemoteConfigSettings", "fields": {"m_address": ")" +
+                              server.Url(path + "?key=s3cret") + R"("}})");
+    };
+    App::RunOptions options;
+    options.headless = true;
+    options.frames = 6000;  // far longer than a loopback answer takes; the boot does not wait for it
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
+    const auto sources = [&] {
+        std::vector<std::string> applied;
+        for (const auto& event : TraceOf(options.traceFile)) {
+            EXPECT_EQ(event.dump().find("s3cret"), std::string::npos) << event.dump();
+            if (event["type"] == "remote_config") applied.push_back(event["source"]);
+        }
+        return applied;
+    };
+    const auto secretLogged = [](const Engine::LogCapture& log) {
+        for (const Engine::LogLine& line : log.Lines()) {
+            if (line.message.find("s3cret") != std::string::npos) return true;
+        }
+        return false;
+    };
+
+    options.assetsDir = settings("/sandart/config").string();
+    {
+        Engine::LogCapture log;
+        ASSERT_EQ(App::Run(options), 0);
+        EXPECT_FALSE(secretLogged(log));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning) + log.Count(Engine::LogLevel::Error), 0);
+    }
+    EXPECT_EQ(sources(), std::vector<std::string>{"fetched"});
+    EXPECT_EQ(ReadText(Dir() / "data" / "remote_config.json"), document);
+
+    options.assetsDir = settings("/missing").string();
+    Engine::LogCapture log;
+    ASSERT_EQ(App::Run(options), 0);
+    EXPECT_EQ(sources(), std::vector<std::string>{"cache"});
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The remote config could not be fetched"));
+    EXPECT_FALSE(secretLogged(log));
+    EXPECT_EQ(ReadText(Dir() / "data" / "remote_config.json"), document);
 }
 
 }  // namespace

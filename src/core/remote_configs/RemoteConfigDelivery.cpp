@@ -99,7 +99,9 @@ bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view sou
     }
     // Every remote member as it is, to put back when the check refuses the document.
     std::vector<std::function<void()>> restore;
-    for (const auto& config : m_configs) restore.push_back(Extensions::RemoteConfigExtensions::Keep(*config));
+    for (const auto& config : m_configs) {
+        if (m_check) restore.push_back(Extensions::RemoteConfigExtensions::Keep(*config));
+    }
     nlohmann::json configs = nlohmann::json::array();
     std::vector<const RemoteConfig*> changed;  // the configs of `configs`, in its order
     std::vector<std::string> taken;  // keys some config has a member for that took the value

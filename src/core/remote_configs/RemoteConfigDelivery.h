@@ -8,10 +8,9 @@
 // A good fetched document is applied and kept (written aside, then renamed over the old
 // one), so an offline launch applies the last good values; a bad document (not JSON, not an
 // object, or values the check refuses: a level list the game cannot play) changes nothing and
-// is logged once. A value that a config's member does not take (a
-// number where a list belongs, null, ...) is logged once per key, naming the key and why; the
-// rest of the document applies. Every applied document writes the trace event
-// "remote_config" (docs/TRACE.md).
+// is logged once. A value that a config's member does not take (a number where a list
+// belongs, null, ...) is logged once per key, naming the key and why; the rest of the document
+// applies. Every applied document writes the trace event "remote_config" (docs/TRACE.md).
 //
 // Main thread: `fetch` calls `done` once on the main thread, at once or on a later frame; a
 // fetch that completes after the delivery is gone is dropped. Values that arrive after the

@@ -2,9 +2,9 @@
 
 #include "meta/game_core/LevelsConfig.h"
 #include "meta/game_core/LevelsConfigAddressable.h"
+#include "platform/assets/Catalog.h"
 #include "platform/data/Debug.h"
 #include "platform/di/Container.h"
-#include "platform/assets/Catalog.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>

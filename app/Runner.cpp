@@ -255,7 +255,11 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     long long ran = 1;
     bool levelsDone = false;
     bool bootStopped = false;
-    while (frames < 0 || ran < frames) {
+    // Why the level order cannot give the next level: at boot and after each level. A run would
+    // otherwise wait at it until its frame limit.
+    std::string cannotGoOn = levels ? game.LevelOrderProblem() : std::string();
+    int checkedAfter = 0;
+    while (cannotGoOn.empty() && (frames < 0 || ran < frames)) {
         runtime.Frame();
         ++ran;
         report.AfterFrame();
@@ -271,6 +275,10 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         if (levels && report.Ended() >= *levels) {
             levelsDone = true;
             break;
+        }
+        if (levels && report.Ended() != checkedAfter) {
+            checkedAfter = report.Ended();
+            cannotGoOn = game.LevelOrderProblem();
         }
         if (runtime.GetDevice().quitRequested) break;
         // Without a frame count, or with a level count, a script's run ends on the frame after its last event.
@@ -289,6 +297,11 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     }
     if (bootStopped) {
         std::fprintf(stderr, "stopped after %lld frames: the game cannot boot: %s\n", ran, game.BootFailure().c_str());
+        return 1;
+    }
+    if (!cannotGoOn.empty()) {
+        std::fprintf(stderr, "stopped after %lld frames: %d of %d levels ended, and the level order cannot go on: %s\n",
+                     ran, report.Ended(), *levels, cannotGoOn.c_str());
         return 1;
     }
     if (levels && !levelsDone && !(script && script->Finished())) {

@@ -34,7 +34,8 @@ struct RunOptions {
 };
 
 // Exit status: 0 on success, 1 when the run or the content check found a problem (also when
-// fewer than `levels` levels ended before the frame limit).
+// fewer than `levels` levels ended before the frame limit, and at once, saying why, when the
+// level order cannot give the next of them).
 //
 // A contact sheet plays twice, headless and by autoplay, from the same player data (a fresh
 // folder, or a copy of --data-dir for the first play and the folder itself for the second):

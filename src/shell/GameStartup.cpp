@@ -1,6 +1,7 @@
 #include "shell/GameStartup.h"
 
 #include "core/remote_configs/RemoteConfigDelivery.h"
+#include "meta/core/model/user/User.h"
 #include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/LevelsConfig.h"
 #include "platform/assets/ScenePreparer.h"
@@ -176,10 +177,15 @@ GameStartup::GameStartup(const GameStartupOptions& options)
 GameStartup::~GameStartup() = default;
 
 bool GameStartup::Boot() {
-    // Remote values before any module reads its configs.
-    m_remoteConfig = Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(m_root->Container(), m_options.remoteConfigFile);
+    // Remote values before any module reads its configs; a level list only when the game can
+    // play it from the stored level index.
+    const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+    const auto check = [this, config](const Zarvo::Core::RemoteConfigs::RemoteConfig& changed) {
+        return config && &changed == config->LevelsConfig() ? LevelOrderProblem() : std::string();
+    };
+    m_remoteConfig = Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::BootGame(m_root->Container(),
+                                                                               m_options.remoteConfigFile, {}, check);
     if (!m_levelName.empty()) {
-        const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
         if (!m_loader || !config || !config->ReplaceLevels({{m_levelName, Assets::AssetReference{std::string(kLevelFileGuid)}}})) {
             m_error = "--level: the game has no level order to play the file in";
             return false;
@@ -196,6 +202,13 @@ std::optional<std::size_t> GameStartup::LevelCount() const {
     const Zarvo::Meta::GameCore::LevelsConfig* order = config ? config->LevelsConfig() : nullptr;
     if (order == nullptr) return std::nullopt;
     return order->Levels.size();
+}
+
+std::string GameStartup::LevelOrderProblem() const {
+    const auto config = m_root->Container().TryResolve<Zarvo::Meta::GameCore::GameCoreConfig>();
+    if (!config) return "the game has no level order";
+    return config->LevelOrderProblem(Zarvo::Meta::Core::Model::User::User::StoredLevelIndex(),
+                                     m_loader ? &m_loader->GetCatalog() : nullptr);
 }
 
 bool GameStartup::IsBooted() const {

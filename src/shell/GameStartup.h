@@ -3,18 +3,20 @@
 // window or the headless loop), which stay with the caller:
 //
 //   construction  the runtime (fixed or measured frame time, the player data folder, the
-//                 device language), the content catalogue with a level file added to it,
+//                 device language) with its main-thread dispatcher, which brings the web
+//                 client's answers to it, the content catalogue with a level file added to it,
 //                 the asset loader, the composition root installed, the level file loaded
 //                 once to check it
-//   Boot          remote values before any module reads its configs, the level order made
-//                 the level file alone, then the boot scene (or the scene asked for) queued
-//                 to load at the end of the first frame
+//   Boot          remote values before any module reads its configs (a level list only
+//                 when it can be played), the level order made the level file alone, then the
+//                 boot scene (or the scene asked for) queued to load at the end of the first frame
 //
 // A failure is reported as text (`Error()`) or in the log, never thrown; after one the object
 // is only to be destroyed. Main thread only; the runtime, the loader and the root live as long as this object.
 
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/rx_frame/MainThreadDispatcher.h"
 #include "shell/CompositionRoot.h"
 
 #include <cstdint>
@@ -56,6 +58,9 @@ public:
 
     // The levels of the level order; none when the game has none.
     std::optional<std::size_t> LevelCount() const;
+    // Why the level order cannot give the level of the stored level index (no level order, or
+    // GameCoreConfig::LevelOrderProblem); empty when it can. A remote level list is checked so.
+    std::string LevelOrderProblem() const;
     // The boot has shown the main module and taken its loading screen down; a run of one
     // scene has no boot to wait for.
     bool IsBooted() const;
@@ -79,6 +84,8 @@ public:
 private:
     GameStartupOptions m_options;
     Engine::Runtime m_runtime;
+    // Made with the runtime and gone after the root, whose web client posts to it.
+    Rx::MainThreadDispatcher m_dispatcher;
     std::unique_ptr<Assets::AddressableLoader> m_loader;
     std::unique_ptr<CompositionRoot> m_root;
     std::string m_levelName;  // the level file's root, once it loaded

@@ -1,6 +1,9 @@
 // A headless run of the game, seen through its trace.
 #include "app/Runner.h"
 
+#include "platform/data/Debug.h"
+#include "platform/web/LoopbackServer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -8,12 +11,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::filesystem::path kDir = std::filesystem::path(SANDART_TEST_BINARY_DIR) / "headless-runner";
+// The folder of the running test; ctest runs the tests side by side.
+std::filesystem::path Dir() {
+    return std::filesystem::path(SANDART_TEST_BINARY_DIR) / "headless-runner" /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 std::vector<nlohmann::json> TraceOf(const std::filesystem::path& file) {
     std::vector<nlohmann::json> events;
@@ -22,17 +30,37 @@ std::vector<nlohmann::json> TraceOf(const std::filesystem::path& file) {
     return events;
 }
 
+// A headless autoplay of `levels` levels on the test's player data, traced.
+App::RunOptions Autoplay(int levels) {
+    App::RunOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
+    return options;
+}
+
+// A copy of the shipped assets in the test's folder with `file` holding `text`.
+std::filesystem::path AssetsWith(const std::string& file, const std::string& text) {
+    const std::filesystem::path assets = Dir() / "assets";
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(SANDART_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets / file) << text;
+    return assets;
+}
+
 TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
-    std::filesystem::remove_all(kDir);
-    std::filesystem::create_directories(kDir);
-    const std::filesystem::path document = kDir / "remote.json";
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path document = Dir() / "remote.json";
     std::ofstream(document)
         << R"({"interstitial_timeout": 45, "levels_config_list": [{"level_id": "Level2", "sublevel_ids": ["Level2"]}]})";
     App::RunOptions options;
     options.headless = true;
     options.frames = 2;
-    options.dataDir = (kDir / "data").string();
-    options.traceFile = (kDir / "trace.jsonl").string();
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
     options.remoteConfigFile = document.string();
     ASSERT_EQ(App::Run(options), 0);
 
@@ -52,7 +80,126 @@ TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     EXPECT_EQ(applied[0]["configs"],
               nlohmann::json::parse(R"([{"config": "LevelsConfig", "keys": ["levels_config_list"], "type": "LevelsConfig"}])"));
     EXPECT_EQ(applied[0]["unused"], (nlohmann::json{"interstitial_timeout"}));
-    EXPECT_FALSE(std::filesystem::exists(kDir / "data" / "remote_config.json"));  // a file is not kept
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "data" / "remote_config.json"));  // a file is not kept
+}
+
+// A list the game could not play (here a level without sub-levels) is refused, whether it
+// comes from a file or is the document kept from a fetch, and the shipped levels are played.
+TEST(Runner, AnUnplayableRemoteLevelListIsRefusedAndTheShippedLevelsArePlayed) {
+    const std::string document = R"({"levels_config_list": [{"level_id": "Level1", "repeat_level": true, "sublevel_ids": []}]})";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "file");
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir() / "data");
+        App::RunOptions options = Autoplay(1);
+        const std::filesystem::path file = kept ? Dir() / "data" / "remote_config.json" : Dir() / "remote.json";
+        std::ofstream(file) << document;
+        if (!kept) options.remoteConfigFile = file.string();
+        ASSERT_EQ(App::Run(options), 0);
+
+        std::vector<std::string> played;
+        for (const auto& event : TraceOf(options.traceFile)) {
+            if (event["type"] == "level_created") played.push_back(event["template"]);
+            EXPECT_NE(event["type"], "remote_config") << "nothing of the document was applied";
+        }
+        EXPECT_EQ(played, std::vector<std::string>{"Level1"});
+    }
+}
+
+// A run asked for more levels than its level order gives stops as soon as the order has no next
+// level, saying why, rather than idling to its frame limit.
+TEST(Runner, ARunStopsWithAnErrorOnceTheLevelOrderCannotGiveItsNextLevel) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path document = Dir() / "remote.json";
+    std::ofstream(document) << R"({"levels_config_list": [
+        {"level_id": "A", "repeat_level": false, "sublevel_ids": ["Level2"]},
+        {"level_id": "B", "repeat_level": false, "sublevel_ids": ["Level2"]}]})";
+    App::RunOptions options = Autoplay(3);
+    options.remoteConfigFile = document.string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::Run(options), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("2 of 3 levels ended"), std::string::npos) << said;
+    EXPECT_NE(said.find("no level for the level index 2: the list is exhausted and none of its levels repeats"),
+              std::string::npos)
+        << said;
+    const nlohmann::json end = TraceOf(options.traceFile).back();
+    ASSERT_EQ(end["type"], "run_end");
+    EXPECT_LT(end["frames"].get<long long>(), 2000) << "stopped after the second level";
+
+    // One whose order cannot give even the first stops at once: shipped levels that do not repeat,
+    // all of them won already.
+    options.remoteConfigFile.clear();
+    options.assetsDir = AssetsWith("configs/LevelsConfig.json", R"({"schema": 1, "kind": "asset", "type": "LevelsConfig",
+        "fields": {"Levels": [{"level_id": "Level1", "repeat_level": false, "sublevel_ids": ["Level1"]}]}})").string();
+    options.levels = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::Run(options), 1);
+    const std::string atBoot = testing::internal::GetCapturedStderr();
+    EXPECT_NE(atBoot.find("0 of 1 levels ended, and the level order cannot go on: no level for the level index 2"),
+              std::string::npos)
+        << atBoot;
+    EXPECT_EQ(TraceOf(options.traceFile).back()["frames"], 1);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's own run fetches its remote values from the address in its settings: the document
+// is applied and kept, a failed fetch leaves the kept one, and the address's query (where a key
+// goes) reaches neither the log nor the trace.
+TEST(Runner, TheRemoteConfigIsFetchedAppliedAndKeptAndItsQueryNeverReachesTheLog) {
+    const std::string document = R"({"levels_config_list": [{"level_id": "Fetched", "sublevel_ids": ["Level2"]}]})";
+    WebTest::LoopbackServer server({{"/sandart/config", document}});
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const auto settings = [&](const std::string& path) {
+        return AssetsWith("resources/RemoteConfigSettings.json",
+                          R"({"schema": 1, "kind": "asset", "type": "RemoteConfigSettings", "fields": {"m_address": ")" +
+                              server.Url(path + "?key=s3cret") + R"("}})");
+    };
+    App::RunOptions options;
+    options.headless = true;
+    options.frames = 6000;  // far longer than a loopback answer takes; the boot does not wait for it
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
+    const auto sources = [&] {
+        std::vector<std::string> applied;
+        for (const auto& event : TraceOf(options.traceFile)) {
+            EXPECT_EQ(event.dump().find("s3cret"), std::string::npos) << event.dump();
+            if (event["type"] == "remote_config") applied.push_back(event["source"]);
+        }
+        return applied;
+    };
+    const auto secretLogged = [](const Engine::LogCapture& log) {
+        for (const Engine::LogLine& line : log.Lines()) {
+            if (line.message.find("s3cret") != std::string::npos) return true;
+        }
+        return false;
+    };
+
+    options.assetsDir = settings("/sandart/config").string();
+    {
+        Engine::LogCapture log;
+        ASSERT_EQ(App::Run(options), 0);
+        EXPECT_FALSE(secretLogged(log));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning) + log.Count(Engine::LogLevel::Error), 0);
+    }
+    EXPECT_EQ(sources(), std::vector<std::string>{"fetched"});
+    EXPECT_EQ(ReadText(Dir() / "data" / "remote_config.json"), document);
+
+    options.assetsDir = settings("/missing").string();
+    Engine::LogCapture log;
+    ASSERT_EQ(App::Run(options), 0);
+    EXPECT_EQ(sources(), std::vector<std::string>{"cache"});
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The remote config could not be fetched"));
+    EXPECT_FALSE(secretLogged(log));
+    EXPECT_EQ(ReadText(Dir() / "data" / "remote_config.json"), document);
 }
 
 }  // namespace

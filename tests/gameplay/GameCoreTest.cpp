@@ -10,6 +10,7 @@
 #include "meta/game_core/ILevelResult.h"
 #include "meta/game_core/IStateComplete.h"
 #include "meta/game_core/states/LevelFailState.h"
+#include "platform/data/Debug.h"
 #include "platform/data/DebugOptions.h"
 #include "platform/engine/scene/Time.h"
 #include "storage/DataModelFixture.h"
@@ -180,6 +181,30 @@ TEST_F(GameCoreTest, RestartingFromLevelCompleteReplaysTheLevelJustWon) {
     UntilPlaying();
     EXPECT_EQ(StoredLevelIndex(), 0);
     EXPECT_EQ(m_trace.Of("level_created").back()["template"], "First");
+}
+
+// A level without sub-levels (content the checks refuse) is an error where the machine needs
+// its first sub-level; the machine stays where it is and the game does not crash.
+TEST_F(GameCoreTest, ALevelWithoutSubLevelsIsAnErrorAndStopsTheMachineWhereItIs) {
+    Engine::LogCapture log;
+    const auto emptySecond = [](GameCoreConfig& config) {
+        std::vector<std::string>().swap(config.LevelsConfig()->Levels[1].SubLevels);  // as a read list has it: no storage
+    };
+    Boot(emptySecond);
+    UntilPlaying();
+    m_levelResult->OnLevelComplete();  // the level-complete state loads the next one ahead
+    m_game->RunFrames(5);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "lists no sub-level")) << "from the level-complete state";
+    EXPECT_EQ(Current(), "SubLevelStart");
+    EXPECT_EQ(StoredLevelIndex(), 1);
+
+    // The next launch starts at that level: the loading state has nothing to load ahead.
+    m_game.reset();
+    log.Clear();
+    Boot(emptySecond);
+    m_game->RunFrames(10);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "lists no sub-level")) << "from the loading state";
+    EXPECT_EQ(Current(), "Loading");
 }
 
 TEST_F(GameCoreTest, StateExitSubscribersFiledUnderAStateClassHearOnlyThatState) {

@@ -14,6 +14,7 @@ namespace Zarvo::Core::RemoteConfigs {
 // What one remote value did to a config.
 struct SetJsonResult {
     int membersSet = 0;   // members under the key whose text parsed, now holding the value
+    std::string refusal;  // why the first member under the key that did not take the text refused it
     std::string failure;  // a malformed int list; the members after it were left untried
     bool Failed() const { return !failure.empty(); }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/web/WebClient.h"
 
+#include "core/remote_configs/RemoteConfigExtensions.h"
 #include "core/remote_configs/RemoteConfigSettings.h"
 #include "platform/data/BoundedRead.h"
 #include "platform/data/Debug.h"
@@ -43,13 +44,17 @@ std::string LogName(const nlohmann::json& described) {
 }  // namespace
 
 RemoteConfigDelivery::RemoteConfigDelivery(std::vector<std::shared_ptr<RemoteConfig>> configs,
-                                           std::filesystem::path cacheFile, RemoteFetch fetch)
-    : m_configs(std::move(configs)), m_cacheFile(std::move(cacheFile)), m_fetch(std::move(fetch)) {}
+                                           std::filesystem::path cacheFile, RemoteFetch fetch, RemoteCheck check)
+    : m_configs(std::move(configs)),
+      m_cacheFile(std::move(cacheFile)),
+      m_fetch(std::move(fetch)),
+      m_check(std::move(check)) {}
 
 std::shared_ptr<RemoteConfigDelivery> RemoteConfigDelivery::Create(std::vector<std::shared_ptr<RemoteConfig>> configs,
-                                                                   std::filesystem::path cacheFile, RemoteFetch fetch) {
+                                                                   std::filesystem::path cacheFile, RemoteFetch fetch,
+                                                                   RemoteCheck check) {
     return std::shared_ptr<RemoteConfigDelivery>(
-        new RemoteConfigDelivery(std::move(configs), std::move(cacheFile), std::move(fetch)));
+        new RemoteConfigDelivery(std::move(configs), std::move(cacheFile), std::move(fetch), std::move(check)));
 }
 
 RemoteFetch FetchThrough(std::shared_ptr<Web::WebClient> client) {
@@ -65,11 +70,11 @@ RemoteFetch FetchThrough(std::shared_ptr<Web::WebClient> client) {
 
 std::shared_ptr<RemoteConfigDelivery> RemoteConfigDelivery::BootGame(DI::Container& container,
                                                                      const std::filesystem::path& localFile,
-                                                                     RemoteFetch fetch) {
+                                                                     RemoteFetch fetch, RemoteCheck check) {
     const std::filesystem::path& data = Engine::Application::PersistentDataPath();
     if (!fetch) fetch = FetchThrough(container.TryResolve<Web::WebClient>());
     auto delivery = Create(container.ResolveAll<RemoteConfig>(), data.empty() ? data : data / kCacheFileName,
-                           std::move(fetch));
+                           std::move(fetch), std::move(check));
     delivery->Boot(RemoteConfigSettings::Address(), localFile);
     return delivery;
 }
@@ -92,16 +97,32 @@ bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view sou
                                 problem.empty() ? std::string("not a JSON object") : problem);
         return false;
     }
+    // Every remote member as it is, to put back when the check refuses the document.
+    std::vector<std::function<void()>> restore;
+    for (const auto& config : m_configs) {
+        if (m_check) restore.push_back(Extensions::RemoteConfigExtensions::Keep(*config));
+    }
     nlohmann::json configs = nlohmann::json::array();
+    std::vector<const RemoteConfig*> changed;  // the configs of `configs`, in its order
     std::vector<std::string> taken;  // keys some config has a member for that took the value
+    std::vector<std::string> told;   // keys whose value some member did not take, logged once
+    const auto tell = [&](const std::string& key) {
+        if (std::find(told.begin(), told.end(), key) != told.end()) return false;
+        told.push_back(key);
+        return true;
+    };
     for (const auto& config : m_configs) {
         nlohmann::json keys = nlohmann::json::array();
         for (const auto& [key, value] : tree.items()) {
             const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
             const SetJsonResult result = config->SetJsonToConfig(key, text);
             if (result.Failed()) {
+                tell(key);
                 Engine::Debug::LogError("The remote value \"{}\" ({}) failed on {}: {}", key, source,
                                         LogName(Describe(*config)), result.failure);
+            } else if (!result.refusal.empty() && tell(key)) {
+                Engine::Debug::LogError("The remote value \"{}\" ({}) was not applied to {}: {}", key, source,
+                                        LogName(Describe(*config)), result.refusal);
             }
             if (result.membersSet == 0) continue;
             keys.push_back(key);
@@ -111,6 +132,19 @@ bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view sou
         nlohmann::json entry = Describe(*config);
         entry["keys"] = std::move(keys);
         configs.push_back(std::move(entry));
+        changed.push_back(config.get());
+    }
+    for (std::size_t i = 0; m_check && i < changed.size(); ++i) {
+        const std::string problem = m_check(*changed[i]);
+        if (problem.empty()) continue;
+        for (const auto& back : restore) back();
+        std::string keys;
+        for (const auto& key : configs[i]["keys"]) {
+            keys += (keys.empty() ? "\"" : ", \"") + key.get<std::string>() + "\"";
+        }
+        Engine::Debug::LogError("The remote config ({}) was not applied: {} would leave {} unusable: {}", source, keys,
+                                LogName(configs[i]), problem);
+        return false;
     }
     nlohmann::json unused = nlohmann::json::array();
     for (const auto& [key, value] : tree.items()) {

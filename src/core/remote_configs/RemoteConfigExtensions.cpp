@@ -47,7 +47,14 @@ SetJsonResult RemoteConfigExtensions::SetJson(RemoteConfig& config, const std::s
     SetJsonResult result;
     ForEachMember(config, [&](const Reflect::FieldInfo&, const Attributes::RemoteField& kind, void* member) {
         if (kind.Name() != fieldName) return true;
-        if (kind.Set(member, value, result.failure)) ++result.membersSet;
+        std::string why;
+        switch (kind.Set(member, value, why)) {
+            case Attributes::RemoteField::Outcome::Stored: ++result.membersSet; break;
+            case Attributes::RemoteField::Outcome::Refused:
+                if (result.refusal.empty()) result.refusal = std::move(why);
+                break;
+            case Attributes::RemoteField::Outcome::Failed: result.failure = std::move(why); break;
+        }
         return !result.Failed();
     });
     return result;
@@ -66,6 +73,17 @@ bool RemoteConfigExtensions::GetRemappedData(const RemoteConfig& config, Remappe
         return true;
     });
     return failure.empty();
+}
+
+std::function<void()> RemoteConfigExtensions::Keep(RemoteConfig& config) {
+    std::vector<std::function<void()>> kept;
+    ForEachMember(config, [&](const Reflect::FieldInfo&, const Attributes::RemoteField& kind, void* member) {
+        kept.push_back(kind.Keep(member));
+        return true;
+    });
+    return [kept = std::move(kept)] {
+        for (const auto& back : kept) back();
+    };
 }
 
 }  // namespace Zarvo::Core::RemoteConfigs::Extensions

@@ -5,6 +5,7 @@
 
 #include "core/remote_configs/RemoteConfig.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     static SetJsonResult SetJson(RemoteConfig& config, const std::string& fieldName, const std::string& value);
     // False, with `failure` naming the key, when two members share a key.
     static bool GetRemappedData(const RemoteConfig& config, RemappedData& data, std::string& failure);
+    // What puts every remote member of `config` back to the value it holds now.
+    static std::function<void()> Keep(RemoteConfig& config);
 };
 
 }  // namespace Zarvo::Core::RemoteConfigs::Extensions

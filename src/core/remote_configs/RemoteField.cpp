@@ -7,7 +7,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <locale>
 #include <system_error>
 
 namespace Zarvo::Core::RemoteConfigs::Attributes {
@@ -31,39 +30,22 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// `text` in the device's number format, rewritten in the C form from_chars reads; false
-// when it is no decimal number.
-bool ToCNumber(std::string_view text, std::string& out) {
-    const auto& format = std::use_facet<std::numpunct<char>>(std::locale());
-    const bool grouped = !format.grouping().empty();
+// A decimal number as JSON writes it, whatever the process's locale: an optional sign, digits
+// with an optional '.' fraction, an optional exponent. (from_chars alone takes "inf" and "nan".)
+bool IsDecimalNumber(std::string_view text) {
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') out += '-';
-        ++i;
-    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool digits = false;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            out += text[i];
-            digits = true;
-        } else if (!(grouped && digits && text[i] == format.thousands_sep())) {
-            break;
-        }
-    }
-    if (i < text.size() && text[i] == format.decimal_point()) {
-        out += '.';
-        for (++i; i < text.size() && IsDigit(text[i]); ++i) {
-            out += text[i];
-            digits = true;
-        }
+    for (; i < text.size() && IsDigit(text[i]); ++i) digits = true;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) digits = true;
     }
     if (!digits) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        out += 'e';
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) out += text[i++];
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         const std::size_t exponent = i;
-        for (; i < text.size() && IsDigit(text[i]); ++i) out += text[i];
+        while (i < text.size() && IsDigit(text[i])) ++i;
         if (i == exponent) return false;
     }
     return i == text.size();
@@ -79,11 +61,12 @@ bool RemoteBoolField::TryParse(const std::string& stringValue, bool& convertedVa
 
 bool RemoteFloatField::TryParse(const std::string& stringValue, float& convertedValue) const {
     convertedValue = 0.0f;
-    std::string number;
-    if (!ToCNumber(Trimmed(stringValue), number)) return false;
+    std::string_view text = Trimmed(stringValue);
+    if (!IsDecimalNumber(text)) return false;
+    if (text.front() == '+') text.remove_prefix(1);  // from_chars takes a minus but no plus
     float value = 0.0f;
-    const auto [end, problem] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (problem != std::errc() || end != number.data() + number.size()) return false;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc() || end != text.data() + text.size()) return false;
     convertedValue = value;
     return true;
 }
@@ -102,7 +85,15 @@ bool RemoteIntField::TryParse(const std::string& stringValue, int& convertedValu
 
 bool RemoteIntListField::TryParse(const std::string& stringValue, std::vector<int>& convertedValue,
                                   std::string& failure) const {
-    return Detail::ReadJson(stringValue, &convertedValue, *Reflect::ValueTypeOf<std::vector<int>>(), failure);
+    std::string why;
+    const Outcome outcome = Parse(stringValue, convertedValue, why);
+    failure = outcome == Outcome::Failed ? why : std::string();
+    return outcome == Outcome::Stored;
+}
+
+RemoteField::Outcome RemoteIntListField::Parse(const std::string& stringValue, std::vector<int>& convertedValue,
+                                               std::string& why) const {
+    return Detail::ReadJson(stringValue, &convertedValue, *Reflect::ValueTypeOf<std::vector<int>>(), why);
 }
 
 bool RemoteStringField::TryParse(const std::string& stringValue, std::string& convertedValue) const {
@@ -115,16 +106,23 @@ bool RemoteStringField::TryParse(const std::string& stringValue, std::string& co
     return true;
 }
 
-bool Detail::ReadJson(const std::string& text, void* value, const Reflect::ValueType& type, std::string& failure) {
-    failure.clear();
-    if (Trimmed(text).empty()) return false;
+RemoteField::Outcome Detail::ReadJson(const std::string& text, void* value, const Reflect::ValueType& type,
+                                      std::string& why) {
+    why.clear();
+    if (Trimmed(text).empty()) {
+        why = "the value is blank";
+        return RemoteField::Outcome::Refused;
+    }
     nlohmann::json tree;
-    if (!Engine::ParseJson(text, tree, failure)) return false;
-    if (tree.is_null()) return false;
+    if (!Engine::ParseJson(text, tree, why)) return RemoteField::Outcome::Failed;
+    if (tree.is_null()) {
+        why = "the value is null";
+        return RemoteField::Outcome::Refused;
+    }
     std::string error;
-    if (Json::Serializer().ValueFromTree(tree, value, type, error)) return true;
-    failure = "not a " + type.name + ": " + error;
-    return false;
+    if (Json::Serializer().ValueFromTree(tree, value, type, error)) return RemoteField::Outcome::Stored;
+    why = "not a " + type.name + ": " + error;
+    return RemoteField::Outcome::Failed;
 }
 
 }  // namespace Zarvo::Core::RemoteConfigs::Attributes

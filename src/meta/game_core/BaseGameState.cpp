@@ -72,3 +72,14 @@ const Zarvo::Meta::GameCore::LevelsConfig::LevelConfig* BaseGameState::LevelConf
     }
     return levels->GetLevelConfig(levelIndex);
 }
+
+const std::string* BaseGameState::FirstSubLevelAt(int levelIndex) const {
+    const Zarvo::Meta::GameCore::LevelsConfig::LevelConfig* level = LevelConfigAt(levelIndex);
+    if (level == nullptr) return nullptr;
+    if (level->SubLevels.empty()) {
+        Engine::Debug::LogError("The game state on \"{}\": the level \"{}\" lists no sub-level", m_stateName,
+                                level->LevelId);
+        return nullptr;
+    }
+    return &level->SubLevels.front();
+}

@@ -75,6 +75,8 @@ protected:
     void SetTrigger(std::string_view trigger);
     // The level order's entry for a 0-based level index; null (logged) when there is none.
     const Zarvo::Meta::GameCore::LevelsConfig::LevelConfig* LevelConfigAt(int levelIndex) const;
+    // The id of that entry's first sub-level; null (logged) when there is no entry or it lists none.
+    const std::string* FirstSubLevelAt(int levelIndex) const;
 
     Engine::Handle<Engine::Animator> m_animator;  // the animator that runs this state, from the first entry
 

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace Assets {
+class Catalog;
+}
 namespace DI {
 class Container;
 }
@@ -34,6 +37,12 @@ public:
     // repeatable: what a run plays instead of the authored order (a level file given on the
     // command line). False, logged, when either level config is missing.
     bool ReplaceLevels(const std::vector<PlayedLevel>& levels);
+
+    // Why the level order cannot be played from the 0-based level index `levelIndex`; empty
+    // when it can. The list keeps LevelsConfig::CheckLevels, each sub-level id names a level of
+    // the level assets that `catalog` (when given) holds as a template, and the list reaches the
+    // index or has a level that repeats. The first problem only; neither config missing.
+    std::string LevelOrderProblem(int levelIndex, const Assets::Catalog* catalog) const;
 
     // May be null. (Qualified: the accessors take the classes' names.)
     GameCore::LevelsConfig* LevelsConfig() const;

@@ -7,18 +7,26 @@
 #include "platform/json/Serializer.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace Zarvo::Meta::GameCore {
 namespace {
 
 using LevelConfig = LevelsConfig::LevelConfig;
 namespace Attributes = Zarvo::Core::RemoteConfigs::Attributes;
 
-void CheckLevels(const LevelsConfig& config, Reflect::ContentProblems& problems) {
-    for (std::size_t i = 0; i < config.Levels.size(); ++i) {
-        if (config.Levels[i].SubLevels.empty()) {
-            problems.push_back({"Levels[" + std::to_string(i) + "].sublevel_ids", "lists no sub-level"});
-        }
-    }
+// The content rule: the list's rules, its fields under "Levels".
+void CheckContent(const LevelsConfig& config, Reflect::ContentProblems& problems) {
+    const std::size_t first = problems.size();
+    LevelsConfig::CheckLevels(config.Levels, problems);
+    for (std::size_t i = first; i < problems.size(); ++i) problems[i].field.insert(0, "Levels");
+}
+
+// An id that reads as a path out of where ids are looked up ("../Level2", "/Level2").
+bool IsPath(std::string_view id) {
+    const std::filesystem::path path{std::string(id)};
+    return path.has_root_path() || std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
 }
 
 const bool registered =
@@ -33,7 +41,7 @@ const bool registered =
         .Field("Levels", &LevelsConfig::Levels,
                Attributes::RemoteJSONField<std::vector<LevelConfig>>("levels_config_list"))
         .InjectMethod("Init", &LevelsConfig::Init)
-        .Check(CheckLevels);
+        .Check(CheckContent);
 
 // The level for `level`, or null with `error` saying why.
 const LevelConfig* Resolve(const LevelsConfig& config, int level, const char*& error) {
@@ -61,9 +69,10 @@ const LevelConfig* LevelsConfig::GetLevelConfig(int level) const {
     return config;
 }
 
-bool LevelsConfig::TryGetLevelConfig(const LevelConfig*& config, int index) const {
+bool LevelsConfig::TryGetLevelConfig(const LevelConfig*& config, int index, std::string* why) const {
     const char* error = "";
     config = Resolve(*this, index, error);
+    if (config == nullptr && why != nullptr) *why = error;
     return config != nullptr;
 }
 
@@ -73,6 +82,21 @@ const LevelConfig* LevelsConfig::GetRepeatLevel(int level) const {
 
 void LevelsConfig::ToJson() const {
     Engine::Debug::Log(Json::Serializer().ValueToJson(&Levels, *Reflect::ValueTypeOf<std::vector<LevelConfig>>()));
+}
+
+void LevelsConfig::CheckLevels(const std::vector<LevelConfig>& levels, Reflect::ContentProblems& problems,
+                               const SubLevelCheck& subLevel) {
+    if (levels.empty()) problems.push_back({"", "lists no level"});
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string field = "[" + std::to_string(i) + "].sublevel_ids";
+        const std::vector<std::string>& ids = levels[i].SubLevels;
+        if (ids.empty()) problems.push_back({field, "lists no sub-level"});
+        for (std::size_t j = 0; j < ids.size(); ++j) {
+            std::string problem = IsPath(ids[j]) ? "\"" + ids[j] + "\" is a path, not a level id"
+                                                  : (subLevel ? subLevel(ids[j]) : std::string());
+            if (!problem.empty()) problems.push_back({field + "[" + std::to_string(j) + "]", std::move(problem)});
+        }
+    }
 }
 
 }  // namespace Zarvo::Meta::GameCore

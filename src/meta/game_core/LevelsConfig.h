@@ -7,9 +7,12 @@
 #include "core/remote_configs/RemoteConfig.h"
 #include "platform/engine/scene/ScriptableObject.h"
 #include "platform/object/Object.h"
+#include "platform/reflect/TypeRegistry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace DI {
@@ -36,12 +39,20 @@ public:
     // pick. Null, with an error in the log, for a negative index or when no level repeats.
     // Points into Levels (or the list the repeat config was given) until Levels is replaced.
     const LevelConfig* GetLevelConfig(int level) const;
-    // The same without the log.
-    bool TryGetLevelConfig(const LevelConfig*& config, int index) const;
+    // The same without the log; `why`, when given, says why there is none.
+    bool TryGetLevelConfig(const LevelConfig*& config, int index, std::string* why = nullptr) const;
     // The built-in cyclic repetition: the repeatable levels in list order, from the list's end.
     const LevelConfig* GetRepeatLevel(int level) const;
     // Logs Levels as JSON.
     void ToJson() const;
+
+    // Why a sub-level id names no level the game can show; empty when it names one.
+    using SubLevelCheck = std::function<std::string(std::string_view id)>;
+    // The rules a level list keeps, authored or remote: at least one level, at least one
+    // sub-level each, sub-level ids that are no paths, and each id as `subLevel` (when given)
+    // accepts it. A problem per broken rule, its field inside the list ("[2].sublevel_ids").
+    static void CheckLevels(const std::vector<LevelConfig>& levels, Reflect::ContentProblems& problems,
+                            const SubLevelCheck& subLevel = {});
 
     Engine::Handle<RepeatLevelsConfig> m_repeatLevelsConfig;  // optional
     std::vector<LevelConfig> Levels;

@@ -3,6 +3,8 @@
 #include "platform/data/Debug.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace Zarvo::Meta::GameCore {
@@ -29,23 +31,36 @@ const bool registered = Reflect::Register<Config::LevelInfo>("LevelsConfigAddres
 }  // namespace
 
 const Config::LevelInfo* LevelsConfigAddressable::GetLevelInfo(std::string_view levelId) const {
-    for (const LevelInfo& info : LevelInfos) {
-        if (info.Name == levelId) return &info;
-    }
-    Engine::Debug::LogError("LevelsConfigAddressable \"{}\": no level is named \"{}\"", Name(), levelId);
-    return nullptr;
+    std::string why;
+    const LevelInfo* info = FindInfo(levelId, why);
+    if (info == nullptr) Engine::Debug::LogError("LevelsConfigAddressable \"{}\": {}", Name(), why);
+    return info;
 }
 
 const Assets::AssetReference* LevelsConfigAddressable::GetLevel(std::string_view levelId) const {
-    const LevelInfo* info = GetLevelInfo(levelId);
+    std::string why;
+    const Assets::AssetReference* level = FindLevel(levelId, why);
+    if (level == nullptr) Engine::Debug::LogError("LevelsConfigAddressable \"{}\": {}", Name(), why);
+    return level;
+}
+
+const Assets::AssetReference* LevelsConfigAddressable::FindLevel(std::string_view levelId, std::string& why) const {
+    const LevelInfo* info = FindInfo(levelId, why);
     if (info == nullptr) return nullptr;
     const auto index = static_cast<std::size_t>(info - LevelInfos.data());
     if (index >= Levels.size()) {
-        Engine::Debug::LogError("LevelsConfigAddressable \"{}\": the level \"{}\" has no asset: Levels holds {}", Name(), levelId,
-                                Levels.size());
+        why = fmt::format("the level \"{}\" has no asset: Levels holds {}", levelId, Levels.size());
         return nullptr;
     }
     return &Levels[index];
+}
+
+const Config::LevelInfo* LevelsConfigAddressable::FindInfo(std::string_view levelId, std::string& why) const {
+    for (const LevelInfo& info : LevelInfos) {
+        if (info.Name == levelId) return &info;
+    }
+    why = fmt::format("no level is named \"{}\"", levelId);
+    return nullptr;
 }
 
 }  // namespace Zarvo::Meta::GameCore

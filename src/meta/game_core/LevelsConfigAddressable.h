@@ -22,9 +22,14 @@ public:
     const LevelInfo* GetLevelInfo(std::string_view levelId) const;
     // The asset at that entry's position; null, logged, when there is none.
     const Assets::AssetReference* GetLevel(std::string_view levelId) const;
+    // The same without the log: `why` says why there is none.
+    const Assets::AssetReference* FindLevel(std::string_view levelId, std::string& why) const;
 
     std::vector<Assets::AssetReference> Levels;
     std::vector<LevelInfo> LevelInfos;
+
+private:
+    const LevelInfo* FindInfo(std::string_view levelId, std::string& why) const;
 };
 
 }  // namespace Zarvo::Meta::GameCore

@@ -19,6 +19,7 @@ namespace {
 
 using RemoteTesting::PlainConfig;
 using RemoteTesting::TestConfig;
+using RemoteTesting::TwinConfig;
 using Zarvo::Core::RemoteConfigs::RemoteConfig;
 using Zarvo::Core::RemoteConfigs::RemoteConfigDelivery;
 using Zarvo::Core::RemoteConfigs::RemoteFetch;
@@ -217,6 +218,100 @@ TEST_F(RemoteConfigDeliveryTest, EveryConfigTakesTheKeysItHasAndAFailingValueLea
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);  // the int list, once per config that has it
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0]["configs"].size(), 2u);
+}
+
+// A check that refuses what one config would hold refuses the whole document: every config is
+// put back, one line names the keys and the reason, nothing is traced or kept.
+TEST_F(RemoteConfigDeliveryTest, ADocumentTheCheckRefusesChangesNoConfigAndIsNotKept) {
+    WriteText(Cache(), R"({"interstitial_timeout": 20, "title": "kept"})");
+    TestConfig config;
+    TwinConfig twin;
+    std::vector<const RemoteConfig*> asked;
+    const auto check = [&](const RemoteConfig& changed) {
+        asked.push_back(&changed);
+        const auto& values = dynamic_cast<const TestConfig&>(changed);
+        return values.m_steps.empty() ? std::string("no steps to take") : std::string();
+    };
+    const RemoteFetch fetch = [this](const std::string&, std::function<void(bool, std::string)> done) {
+        pending = std::move(done);
+    };
+    auto delivery = RemoteConfigDelivery::Create({std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &config),
+                                                  std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &twin)},
+                                                 Cache(), fetch, check);
+    delivery->Boot("configs/game");
+    ASSERT_EQ(config.m_title, "kept");
+    asked.clear();
+    traced.clear();
+
+    Engine::LogCapture log;
+    const std::string refused = R"({"interstitial_timeout": 45, "show_each_level": 9, "steps": [], "title": "new"})";
+    pending(true, refused);
+    EXPECT_EQ(asked.size(), 1u) << "asked of the first config that took a value; it refused";
+    EXPECT_EQ(config.m_interstitialTimeout, 20.0f);
+    EXPECT_EQ(config.m_showEachLevel, 3);
+    EXPECT_EQ(config.m_steps, std::vector<int>{1});
+    EXPECT_EQ(config.m_title, "kept");
+    EXPECT_EQ(twin.m_showEachLevel, 3);
+    EXPECT_EQ(twin.m_showTwice, 3);
+    EXPECT_EQ(twin.m_interstitialTimeout, 20.0f);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].message;
+    EXPECT_EQ(log.Lines()[0].level, Engine::LogLevel::Error);
+    for (const std::string part : {"(fetched)", "\"interstitial_timeout\", \"show_each_level\", \"steps\", \"title\"",
+                                   "no steps to take"}) {
+        EXPECT_NE(line.find(part), std::string::npos) << line;
+    }
+    EXPECT_TRUE(traced.empty());
+    EXPECT_EQ(ReadText(Cache()), R"({"interstitial_timeout": 20, "title": "kept"})");
+
+    // One the check takes applies as before: each config that took a value is asked.
+    asked.clear();
+    EXPECT_TRUE(delivery->Apply(R"({"steps": [2], "show_each_level": 4})", "file"));
+    EXPECT_EQ(asked, (std::vector<const RemoteConfig*>{&config, &twin}));
+    EXPECT_EQ(twin.m_showTwice, 4);
+}
+
+TEST_F(RemoteConfigDeliveryTest, AValueOfTheWrongKindIsLoggedOnceWithItsKeyAndWhy) {
+    const struct {
+        std::string document;
+        std::string why;  // a part of the log line
+    } cases[] = {
+        {R"({"items": 5})", "expected an array"},
+        {R"({"items": {"level": 1}})", "an object"},
+        {R"({"items": null})", "null"},
+        {R"({"items": "  "})", "blank"},
+        {R"({"steps": null})", "null"},
+        {R"({"flag": 1})", "true or false"},
+        {R"({"pace": "rush"})", "RemoteTesting.Pace"},
+        {R"({"interstitial_timeout": [1]})", "not a decimal number"},
+        {R"({"show_each_level": 4.5})", "whole number"},
+        {R"({"title": ""})", "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        TestConfig first;
+        TestConfig second;  // the same key: still one line
+        auto delivery = RemoteConfigDelivery::Create({std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &first),
+                                                      std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &second)},
+                                                     {}, {});
+        Engine::LogCapture log;
+        EXPECT_TRUE(delivery->Apply(c.document, "file"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].message;
+        EXPECT_EQ(log.Lines()[0].level, Engine::LogLevel::Error);
+        const std::string key = Engine::Trace::Json::parse(c.document).begin().key();
+        EXPECT_NE(line.find("\"" + key + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find("(file)"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+        EXPECT_EQ(first.m_items.size(), 0u);
+        EXPECT_EQ(first.m_title, "title");
+    }
+    // Values that are taken say nothing.
+    TestConfig config;
+    Engine::LogCapture log;
+    RemoteConfigDelivery::Create({std::shared_ptr<RemoteConfig>(std::shared_ptr<void>(), &config)}, {}, {})
+        ->Apply(kGood, "file");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(RemoteConfigDeliveryTest, AFetchThatCompletesAfterTheDeliveryIsGoneIsDropped) {

@@ -1,9 +1,12 @@
 // How each kind of remote field reads its text: what parses, to what, and what does not.
 #include "core/remote_configs/RemoteField.h"
+#include "core/remote_configs/RemoteConfigDelivery.h"
 #include "core/remote_configs/RemoteTestConfigs.h"
 
 #include <gtest/gtest.h>
 
+#include <locale>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +58,7 @@ TEST(RemoteField, EnumTakesOnlyTheExactNameOfAValue) {
                                                       {"", {}}});
 }
 
-TEST(RemoteField, FloatTakesADecimalNumberInTheDeviceFormat) {
+TEST(RemoteField, FloatTakesADecimalNumberInTheFormJsonWritesIt) {
     ExpectParses<RemoteFloatField, float>(RemoteFloatField("f"), {{"45", 45.0f},
                                                                   {" -1.5e2 ", -150.0f},
                                                                   {"+.5", 0.5f},
@@ -63,11 +66,47 @@ TEST(RemoteField, FloatTakesADecimalNumberInTheDeviceFormat) {
                                                                   {"2E-1", 0.2f},
                                                                   {"abc", {}},
                                                                   {"4 5", {}},
-                                                                  {"1,5", {}},  // the C locale groups no digits
+                                                                  {"1,5", {}},  // a comma is no decimal point
+                                                                  {"inf", {}},
+                                                                  {"nan", {}},
                                                                   {"1e", {}},
                                                                   {".", {}},
                                                                   {"1e39", {}},  // beyond a float
                                                                   {"", {}}});
+}
+
+// The global locale of a device that writes "0,5" for a half and groups thousands with dots.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale() : m_previous(std::locale::global(std::locale(std::locale::classic(), new Punctuation))) {}
+    ~CommaDecimalLocale() { std::locale::global(m_previous); }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+
+private:
+    struct Punctuation : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    std::locale m_previous;
+};
+
+TEST(RemoteField, NumbersReadTheSameUnderACommaDecimalLocale) {
+    const CommaDecimalLocale device;
+    ExpectParses<RemoteFloatField, float>(RemoteFloatField("f"), {{"0.5", 0.5f},
+                                                                  {"1.000", 1.0f},
+                                                                  {"-2.5e1", -25.0f},
+                                                                  {"0,5", {}},
+                                                                  {"1.000,5", {}}});
+    ExpectParses<RemoteIntField, int>(RemoteIntField("i"), {{"1000", 1000}, {"1.000", {}}});
+
+    // A number of a document reaches its member as the document writes it.
+    RemoteTesting::TestConfig config;
+    Zarvo::Core::RemoteConfigs::RemoteConfigDelivery::Create(
+        {std::shared_ptr<Zarvo::Core::RemoteConfigs::RemoteConfig>(std::shared_ptr<void>(), &config)}, {}, {})
+        ->Apply(R"({"interstitial_timeout": 0.25})", "file");
+    EXPECT_EQ(config.m_interstitialTimeout, 0.25f);
 }
 
 TEST(RemoteField, IntTakesAWholeNumberWithin32Bits) {

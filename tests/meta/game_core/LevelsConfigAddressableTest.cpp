@@ -38,7 +38,7 @@ TEST(LevelsConfigAddressable, ALevelIdFindsItsFirstEntryAndTheAssetAtItsPosition
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"Orphan\" has no asset"));
 }
 
-TEST(LevelsConfigAddressable, ContentWithUnpairedListsOrALevelWithoutSubLevelsDoesNotLoad) {
+TEST(LevelsConfigAddressable, ContentWithUnpairedListsOrALevelListThatCannotBePlayedDoesNotLoad) {
     const struct {
         const char* json;
         const char* problem;
@@ -49,6 +49,10 @@ TEST(LevelsConfigAddressable, ContentWithUnpairedListsOrALevelWithoutSubLevelsDo
         {R"({"schema": 1, "kind": "asset", "type": "LevelsConfig", "fields": {
              "Levels": [{"level_id": "A", "sublevel_ids": ["A"]}, {"level_id": "B", "sublevel_ids": []}]}})",
          "Levels[1].sublevel_ids"},
+        {R"({"schema": 1, "kind": "asset", "type": "LevelsConfig", "fields": {"Levels": []}})", "\"Levels\": lists no level"},
+        {R"({"schema": 1, "kind": "asset", "type": "LevelsConfig", "fields": {
+             "Levels": [{"level_id": "A", "sublevel_ids": ["A", "/levels/A"]}]}})",
+         "Levels[0].sublevel_ids[1]\": \"/levels/A\" is a path"},
     };
     for (const auto& c : cases) {
         const auto loaded = Engine::ContentLoader().ReadAsset(c.json, "configs/Levels.json");

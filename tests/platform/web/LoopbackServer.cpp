@@ -120,8 +120,13 @@ void AddRoutes(httplib::Server& server, const std::atomic<bool>& stopping) {
 }  // namespace
 
 struct LoopbackServer::Running {
-    explicit Running(std::unique_ptr<httplib::Server> made) : server(std::move(made)) {
+    explicit Running(std::unique_ptr<httplib::Server> made, const std::map<std::string, std::string>& texts = {})
+        : server(std::move(made)) {
         AddRoutes(*server, stopping);
+        for (const auto& [path, text] : texts) {
+            server->Get(path,
+                        [text](const httplib::Request&, httplib::Response& res) { res.set_content(text, "text/plain"); });
+        }
         // One request a connection: a kept-alive connection would hold stop() for the read timeout.
         server->set_keep_alive_max_count(1);
         port = server->bind_to_any_port("127.0.0.1");
@@ -146,6 +151,9 @@ LoopbackServer::LoopbackServer(const TestAuthority& authority)
     : m_running(std::make_unique<Running>(std::make_unique<httplib::SSLServer>(authority.m_keys->server.get(),
                                                                                authority.m_keys->serverKey.get()))),
       m_tls(true) {}
+
+LoopbackServer::LoopbackServer(const std::map<std::string, std::string>& texts)
+    : m_running(std::make_unique<Running>(std::make_unique<httplib::Server>(), texts)) {}
 
 LoopbackServer::~LoopbackServer() = default;
 

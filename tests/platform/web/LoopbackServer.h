@@ -5,12 +5,14 @@
 //
 // Routes: GET /hello ("hello"), POST /echo (body|Content-Type|X-Token), GET /slow (answers only
 // when the server stops), GET /big and /big-chunked (64 KiB, with and without a length),
-// GET /hop (to /hello), /loop (to itself), /to-file (to a file: URL); anything else is a 404.
+// GET /hop (to /hello), /loop (to itself), /to-file (to a file: URL), and the texts a test
+// gives; anything else is a 404.
 
 #include "platform/assets/TempAssets.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +42,8 @@ class LoopbackServer {
 public:
     LoopbackServer();                                        // plain HTTP
     explicit LoopbackServer(const TestAuthority& authority);  // HTTPS with the authority's server certificate
+    // Plain HTTP that also answers a GET of each path (any query) with its text.
+    explicit LoopbackServer(const std::map<std::string, std::string>& texts);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;

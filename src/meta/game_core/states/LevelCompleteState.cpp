@@ -30,8 +30,8 @@ void LevelCompleteState::OnEnter() {
     Zarvo::Meta::GameCore::LevelLoader* loader = m_levelLoader.Get();
     if (loader != nullptr && m_gameConfig) {
         if (m_gameConfig->LevelPreLoads) {
-            if (const auto* next = LevelConfigAt(m_user->Data().CurrentLevelIndex.Value())) {
-                loader->PreLoadLevel(next->SubLevels.front());
+            if (const std::string* next = FirstSubLevelAt(m_user->Data().CurrentLevelIndex.Value())) {
+                loader->PreLoadLevel(*next);
             }
         }
         if (loader->IsLevelShowed() && m_gameConfig->UnloadLevelBeforeResult) loader->UnloadLevel();

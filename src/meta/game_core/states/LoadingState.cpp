@@ -23,11 +23,11 @@ void LoadingState::OnEnter() {
         SetTrigger(GameState::OnNext);
         return;
     }
-    const auto* level = LevelConfigAt(m_user->Data().CurrentLevelIndex.Value());
+    const std::string* first = FirstSubLevelAt(m_user->Data().CurrentLevelIndex.Value());
     Zarvo::Meta::GameCore::LevelLoader* loader = m_levelLoader.Get();
-    if (level == nullptr || loader == nullptr) return;  // logged; the machine stays here
+    if (first == nullptr || loader == nullptr) return;  // logged; the machine stays here
     m_preLoaded = m_levelPreLoader->OnPreLoadLevelCompleteEvent().Add([this] { SetTrigger(GameState::OnNext); });
-    loader->PreLoadLevel(level->SubLevels.front());
+    loader->PreLoadLevel(*first);
 }
 
 void LoadingState::OnExit() {

@@ -13,7 +13,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,12 +26,14 @@ using Reflect::Kind;
 using Reflect::TypeInfo;
 using Reflect::ValueType;
 
-// The shortest decimal that reads back as the same float, so 0.1f is written as 0.1.
+// The shortest decimal that reads back as the same float, so 0.1f is written as 0.1. Read
+// back with from_chars, which, unlike strtod, keeps to '.' under any locale.
 double Shortest(float f) {
     char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, f);
+    double shortest = 0.0;
+    std::from_chars(buffer, written.ptr, shortest);
+    return shortest;
 }
 
 template <class T>

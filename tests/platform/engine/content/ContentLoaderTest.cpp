@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -420,6 +421,22 @@ TEST(ContentLoader, ConfigAssetIsNamedAfterItsFile) {
     auto again = ContentLoader().ReadAsset(*written, "LoaderConfigs.json");
     ASSERT_TRUE(again.ok) << again.Joined();
     EXPECT_EQ(dynamic_cast<Config*>(again.value.get())->m_prices, config->m_prices);
+}
+
+// The C library's numbers of a device that writes a half as "0,5"; skipped where the
+// machine has no such locale.
+TEST(ContentLoader, NumbersReadAndWriteTheSameUnderACommaDecimalCLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+    auto loaded = ContentLoader().ReadAsset(
+        R"({"schema": 1, "kind": "asset", "type": "ContentTestConfig", "fields": {"m_rate": 0.25}})", "c.json");
+    const std::optional<std::string> written =
+        loaded.ok ? Engine::ContentWriter().WriteAsset(*loaded.value) : std::optional<std::string>();
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_TRUE(loaded.ok) << loaded.Joined();
+    EXPECT_EQ(dynamic_cast<Config*>(loaded.value.get())->m_rate, 0.25f);
+    ASSERT_TRUE(written);
+    EXPECT_NE(written->find("0.25"), std::string::npos) << *written;
 }
 
 TEST(ContentLoader, GuidReferencesGoThroughTheResolver) {

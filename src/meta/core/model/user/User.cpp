@@ -1,6 +1,8 @@
 #include "meta/core/model/user/User.h"
 
 #include "core/utils/SaturatingMath.h"
+#include "platform/engine/scene/PlayerPrefs.h"
+#include "platform/json/Serializer.h"
 
 #include <algorithm>
 
@@ -14,6 +16,17 @@ bool IsBlank(std::string_view text) {
 }
 
 }  // namespace
+
+int User::StoredLevelIndex() {
+    const Reflect::TypeInfo* model = Reflect::Registry::Get().Find<User>();
+    const Reflect::TypeInfo* record = Reflect::Registry::Get().Find<UserModel>();
+    if (model == nullptr || record == nullptr) return 0;
+    const std::string text = Engine::PlayerPrefs::GetString(model->name, "");
+    UserModel stored;
+    std::string error;
+    if (text.empty() || !Json::Serializer().FromJson(text, &stored, *record, error)) return 0;
+    return stored.CurrentLevelIndex.Value();
+}
 
 bool User::SetPersistence(Zarvo::Storage::PersistenceRecord record) {
     m_coinsSubscriber.Dispose();

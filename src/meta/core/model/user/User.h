@@ -77,6 +77,10 @@ public:
     // Counts an attempt on the current level index, starting at 1 on a new index.
     void IncAttemptsCount();
 
+    // The level index of the stored record, read without loading a model or touching the
+    // store: 0 when none is stored or it cannot be read, as a load then starts.
+    static int StoredLevelIndex();
+
 private:
     template <class T>
     static bool IsExactly(const ItemPtr& item) {

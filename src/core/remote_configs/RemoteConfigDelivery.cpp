@@ -135,15 +135,15 @@ bool RemoteConfigDelivery::Apply(std::string_view document, std::string_view sou
         changed.push_back(config.get());
     }
     for (std::size_t i = 0; m_check && i < changed.size(); ++i) {
-        const std::string problem = m_check(*changed[i]);
-        if (problem.empty()) continue;
+        const std::string refused = m_check(*changed[i]);
+        if (refused.empty()) continue;
         for (const auto& back : restore) back();
         std::string keys;
         for (const auto& key : configs[i]["keys"]) {
             keys += (keys.empty() ? "\"" : ", \"") + key.get<std::string>() + "\"";
         }
         Engine::Debug::LogError("The remote config ({}) was not applied: {} would leave {} unusable: {}", source, keys,
-                                LogName(configs[i]), problem);
+                                LogName(configs[i]), refused);
         return false;
     }
     nlohmann::json unused = nlohmann::json::array();

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <span>
@@ -18,6 +20,62 @@ namespace {
 using Json = nlohmann::json;
 
 const char* const kUVKeys[Mesh::kUVChannels] = {"uv", "uv1", "uv2", "uv3"};
+
+constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// A compact array: its 32-bit little-endian values, base64 with padding.
+std::string Base64Of(std::span<const std::uint32_t> values) {
+    std::string bytes;
+    bytes.reserve(values.size() * 4);
+    for (std::uint32_t v : values) {
+        for (int b = 0; b < 4; ++b) bytes += static_cast<char>((v >> (8 * b)) & 0xffu);
+    }
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        std::uint32_t chunk = static_cast<std::uint8_t>(bytes[i]) << 16;
+        if (left > 1) chunk |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+        if (left > 2) chunk |= static_cast<std::uint8_t>(bytes[i + 2]);
+        out += kBase64[(chunk >> 18) & 63];
+        out += kBase64[(chunk >> 12) & 63];
+        out += left > 1 ? kBase64[(chunk >> 6) & 63] : '=';
+        out += left > 2 ? kBase64[chunk & 63] : '=';
+    }
+    return out;
+}
+
+// The 32-bit little-endian values of a compact array; false when it is not base64 of whole values.
+bool ValuesOf(std::string_view text, std::vector<std::uint32_t>& out) {
+    if (text.size() % 4 != 0) return false;
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t chunk = 0;
+        int padding = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const char c = text[i + j];
+            std::size_t digit = 0;
+            if (c == '=' && i + 4 == text.size() && j >= 2) {
+                ++padding;
+            } else if (padding > 0 || (digit = kBase64.find(c)) == std::string_view::npos) {
+                return false;
+            }
+            chunk = chunk << 6 | static_cast<std::uint32_t>(digit);
+        }
+        bytes += static_cast<char>((chunk >> 16) & 0xffu);
+        if (padding < 2) bytes += static_cast<char>((chunk >> 8) & 0xffu);
+        if (padding < 1) bytes += static_cast<char>(chunk & 0xffu);
+    }
+    if (bytes.size() % 4 != 0) return false;
+    out.resize(bytes.size() / 4);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::uint32_t v = 0;
+        for (int b = 3; b >= 0; --b) v = v << 8 | static_cast<std::uint8_t>(bytes[i * 4 + static_cast<std::size_t>(b)]);
+        out[i] = v;
+    }
+    return true;
+}
 
 // One pass of a mesh file; the first problem stops it.
 class MeshReader {
@@ -35,7 +93,19 @@ public:
     }
 
     bool Numbers(const Json& v, const std::string& key, std::vector<float>& out) {
-        if (!v.is_array()) return Fail("\"" + key + "\" must be an array of numbers");
+        if (v.is_string()) {
+            std::vector<std::uint32_t> bits;
+            if (!ValuesOf(v.get_ref<const std::string&>(), bits)) {
+                return Fail("\"" + key + "\" must be base64 of 32-bit little-endian floats");
+            }
+            out.resize(bits.size());
+            for (std::size_t i = 0; i < bits.size(); ++i) {
+                out[i] = std::bit_cast<float>(bits[i]);
+                if (!std::isfinite(out[i])) return Fail("\"" + key + "\"[" + std::to_string(i) + "] is not a finite number");
+            }
+            return true;
+        }
+        if (!v.is_array()) return Fail("\"" + key + "\" must be an array of numbers or base64 of floats");
         out.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) return Fail("\"" + key + "\"[" + std::to_string(i) + "] must be a number");
@@ -60,7 +130,25 @@ public:
     }
 
     bool Indices(const Json& v, const std::string& key, std::size_t vertices, std::vector<int>& out) {
-        if (!v.is_array()) return Fail("\"" + key + "\" must be an array of vertex indices");
+        if (v.is_string()) {
+            std::vector<std::uint32_t> values;
+            if (!ValuesOf(v.get_ref<const std::string&>(), values)) {
+                return Fail("\"" + key + "\" must be base64 of 32-bit little-endian vertex indices");
+            }
+            if (values.size() % 3 != 0) {
+                return Fail("\"" + key + "\" has " + std::to_string(values.size()) + " indices, not a multiple of 3");
+            }
+            out.resize(values.size());
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (values[i] >= vertices) {
+                    return Fail("\"" + key + "\"[" + std::to_string(i) + "] must be a vertex index 0.." +
+                                std::to_string(static_cast<std::int64_t>(vertices) - 1) + ", found " + std::to_string(values[i]));
+                }
+                out[i] = static_cast<int>(values[i]);
+            }
+            return true;
+        }
+        if (!v.is_array()) return Fail("\"" + key + "\" must be an array of vertex indices or base64 of them");
         if (v.size() % 3 != 0) return Fail("\"" + key + "\" has " + std::to_string(v.size()) + " indices, not a multiple of 3");
         out.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -205,17 +293,17 @@ private:
     std::string& m_error;
 };
 
-// Shortest text that reads back as the same float.
+// The floats' bits, compact: read back without a parse per number.
 bool AppendNumbers(std::string& out, const char* key, std::span<const float> values, std::string& error) {
-    fmt::format_to(std::back_inserter(out), ",\n  \"{}\": [", key);
+    std::vector<std::uint32_t> bits(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!std::isfinite(values[i])) {
             error = std::string("\"") + key + "\"[" + std::to_string(i) + "] is not a finite number";
             return false;
         }
-        fmt::format_to(std::back_inserter(out), "{}{}", i == 0 ? "" : ",", values[i]);
+        bits[i] = std::bit_cast<std::uint32_t>(values[i]);
     }
-    out += ']';
+    fmt::format_to(std::back_inserter(out), ",\n  \"{}\": \"{}\"", key, Base64Of(bits));
     return true;
 }
 
@@ -236,9 +324,8 @@ std::vector<float> Floats(std::span<const Color> values) {
 std::string Quoted(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 void AppendIndices(std::string& out, const std::vector<int>& indices) {
-    out += '[';
-    for (std::size_t i = 0; i < indices.size(); ++i) fmt::format_to(std::back_inserter(out), "{}{}", i == 0 ? "" : ",", indices[i]);
-    out += ']';
+    const std::vector<std::uint32_t> values(indices.begin(), indices.end());
+    fmt::format_to(std::back_inserter(out), "\"{}\"", Base64Of(values));
 }
 
 }  // namespace

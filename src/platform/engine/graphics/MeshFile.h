@@ -10,8 +10,10 @@
 //                       "deltaVertices": [x, y, z, ...], "deltaNormals": [x, y, z, ...] }] }
 //
 // Only "schema", "kind" and "vertices" are required; "weight" defaults to 100. Bounds are
-// computed on load. Numbers are written as the shortest text that reads back as the same
-// float; a uv channel takes 4 numbers per vertex only when it uses z or w.
+// computed on load. Any array of numbers or indices may instead be a string, the base64 (with
+// padding) of its values as 32-bit little-endian floats or unsigned indices: the compact form
+// Write makes, read without a parse per number. A uv channel takes 4 numbers per vertex only
+// when it uses z or w.
 
 #include "platform/data/BoundedRead.h"
 

@@ -1,5 +1,6 @@
-// The mesh file format's write side: numbers JSON cannot hold and files that can't be made
-// fail with the file and the value named, and leave nothing behind.
+// The mesh file format: the compact arrays read as the numbers they stand for; numbers JSON
+// cannot hold and files that can't be made fail with the file and the value named, and leave
+// nothing behind.
 #include "platform/engine/graphics/MeshFile.h"
 
 #include "platform/engine/graphics/Mesh.h"
@@ -19,6 +20,55 @@ namespace fs = std::filesystem;
 using Engine::Mesh;
 using Engine::MeshFile;
 using Engine::Vector3;
+
+TEST(MeshFile, CompactArraysReadAsTheNumbersTheyStandForAndWriteBack) {
+    // One triangle with a blend shape, as numbers; the same through Write, which is compact.
+    const std::string numbers = R"({"schema": 1, "kind": "mesh", "name": "Tri",
+        "vertices": [0, 0, 0, 1.5, 0, 0, 0, -0.0932, 2], "uv": [0, 0, 1, 0, 0, 1], "triangles": [0, 2, 1],
+        "blendShapes": [{"name": "Up", "deltaVertices": [0, 1, 0, 0, 1, 0, 0, 0.25, 0]}]})";
+    std::string error;
+    const std::unique_ptr<Mesh> fromNumbers = MeshFile::Read(numbers, "tri.json", error);
+    ASSERT_NE(fromNumbers, nullptr) << error;
+    std::string compact;
+    ASSERT_TRUE(MeshFile::Write(*fromNumbers, compact, error)) << error;
+    EXPECT_EQ(compact.find("[0,"), std::string::npos) << compact;  // no number is written as text
+    const std::unique_ptr<Mesh> fromCompact = MeshFile::Read(compact, "tri.json", error);
+    ASSERT_NE(fromCompact, nullptr) << error;
+    ASSERT_EQ(fromCompact->Vertices().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fromCompact->Vertices()[i].x, fromNumbers->Vertices()[i].x);
+        EXPECT_EQ(fromCompact->Vertices()[i].y, fromNumbers->Vertices()[i].y);
+        EXPECT_EQ(fromCompact->Vertices()[i].z, fromNumbers->Vertices()[i].z);
+        EXPECT_EQ(fromCompact->GetBlendShapeDeltaVertices(0)[i].y, fromNumbers->GetBlendShapeDeltaVertices(0)[i].y);
+    }
+    EXPECT_EQ(fromCompact->GetTriangles(0), fromNumbers->GetTriangles(0));
+    std::string again;
+    ASSERT_TRUE(MeshFile::Write(*fromCompact, again, error));
+    EXPECT_EQ(again, compact);
+}
+
+TEST(MeshFile, ACompactArrayThatIsNotBase64OfWholeValuesIsRefusedWithItsKey) {
+    const struct {
+        const char* vertices;
+        const char* triangles;
+        std::string error;
+    } cases[] = {
+        {"\"AAAA\"", "[0, 0, 0]", "\"vertices\" must be base64 of 32-bit little-endian floats"},    // 3 bytes
+        {"\"AAAAAAA=\"", "[0, 0, 0]", "\"vertices\" must be base64 of 32-bit little-endian floats"},  // 5 bytes
+        {"\"AAAAAA==\"", "[0, 0, 0]", "\"vertices\" has 1 numbers"},                                 // 1 float
+        {"\"AAAAAAAAAAAA*AAA\"", "[0, 0, 0]", "\"vertices\" must be base64"},
+        {"\"AACAfwAAAAAAAAAA\"", "[0, 0, 0]", "\"vertices\"[0] is not a finite number"},           // +inf
+        {"[0, 0, 0]", "\"AQAAAAAAAAAAAAAA\"", "\"triangles\"[0] must be a vertex index 0..0, found 1"},
+        {"[0, 0, 0]", "\"AAAAAA==\"", "\"triangles\" has 1 indices, not a multiple of 3"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"({"schema": 1, "kind": "mesh", "vertices": )") + c.vertices +
+                                 R"(, "triangles": )" + c.triangles + "}";
+        std::string error;
+        EXPECT_EQ(MeshFile::Read(text, "bad.json", error), nullptr) << text;
+        EXPECT_NE(error.find("bad.json: " + c.error), std::string::npos) << text << "\n" << error;
+    }
+}
 
 TEST(MeshFile, SaveRefusesNumbersJsonCannotHoldAndWritesNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -112,7 +113,17 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     *this = DateTime(days * kTicksPerDay + seconds * kTicksPerSecond, kind);
 }
 
+namespace {
+std::function<DateTime()>& ClockOverride() {
+    static std::function<DateTime()> clock;
+    return clock;
+}
+}  // namespace
+
+void DateTime::SetClockOverride(std::function<DateTime()> utcNow) { ClockOverride() = std::move(utcNow); }
+
 DateTime DateTime::UtcNow() {
+    if (const auto& clock = ClockOverride()) return clock().ToUniversalTime();
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(sinceEpoch);
     return DateTime(kUnixEpochTicks + ticks.count(), DateTimeKind::Utc);

@@ -13,6 +13,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,12 @@ public:
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);
 
+    // The wall clock: the system's, unless a run fixed its own (`--now`, tests); then every
+    // caller sees that clock. Main thread only while an override is set or changed.
     static DateTime UtcNow();
     static DateTime Now();  // local time
+    // `utcNow` returns the current UTC time; an empty function restores the system clock.
+    static void SetClockOverride(std::function<DateTime()> utcNow);
 
     // The stored text form (see the top of this file); nullopt when `text` is not one.
     static std::optional<DateTime> Parse(std::string_view text);

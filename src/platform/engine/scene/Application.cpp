@@ -90,6 +90,8 @@ void Application::SetTargetFrameRate(int fps) { Runtime::Current().GetDevice().t
 const std::filesystem::path& Application::PersistentDataPath() { return Runtime::Current().GetDevice().dataPath; }
 const std::filesystem::path& Application::AssetsPath() { return Runtime::Current().GetDevice().assetsPath; }
 void Application::Quit() { Runtime::Current().GetDevice().quitRequested = true; }
+bool Application::IsPaused() { return Runtime::Current().GetDevice().paused; }
+void Application::SetPaused(bool paused) { Runtime::Current().GetDevice().paused = paused; }
 
 int QualitySettings::VSyncCount() { return Runtime::Current().GetDevice().vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { Runtime::Current().GetDevice().vSyncCount = count; }

@@ -45,6 +45,7 @@ struct DeviceState {
     std::filesystem::path dataPath;
     std::filesystem::path assetsPath;
     bool quitRequested = false;
+    bool paused = false;
 };
 
 class Screen {
@@ -66,6 +67,9 @@ public:
     static const std::filesystem::path& PersistentDataPath();
     static const std::filesystem::path& AssetsPath();
     static void Quit();  // the runner stops after the current frame
+    // The application is in the background (window minimised or unfocused, an ad playing).
+    static bool IsPaused();
+    static void SetPaused(bool paused);
 };
 
 class QualitySettings {

@@ -2,6 +2,7 @@
 
 #include "core/analytics/AppsFlyerMan.h"
 #include "core/analytics/ZarvoAdsAnalytics.h"
+#include "core/analytics/ua/UAEventsController.h"
 #include "platform/di/Container.h"
 #include "platform/di/Context.h"
 #include "platform/engine/content/Resources.h"
@@ -28,6 +29,7 @@ void ZarvoAdsInstaller::InstallBindings(DI::Container& container) {
         std::make_shared<Sdk::Attribution>(m_delivery.attribution, m_delivery.attributionId));
     container.Bind<Sdk::ProductAnalytics>().FromInstance(
         std::make_shared<Sdk::ProductAnalytics>(m_delivery.productAnalytics));
+    container.BindInterfacesAndSelfTo<UAEventsController, Zarvo::Storage::IPersistence>().AsSingle().NonLazy();
     container.Rebind<Analytics::IAnalytics>().FromInstance(
         std::static_pointer_cast<Analytics::IAnalytics>(ZarvoAdsAnalytics::Instance()));
     // Content without the template (a test's own folder) has no senders: events reach nobody.

@@ -1,10 +1,11 @@
 #pragma once
 // The analytics installer of the project-wide container, added last among the plain
-// installers by its start-up registration: the analytics SDKs with their delivery,
-// IAnalytics re-bound to the run's ZarvoAdsAnalytics (which the analytics proxy then wraps),
-// and the senders' object: a copy of the "ZarvoAds" template of the built-in resources, made
-// once the container starts (so that it is injected before it wakes) and kept across scene
-// loads. Its senders register in the first frame's start step.
+// installers by its start-up registration: the analytics SDKs with their delivery, the
+// user-acquisition controller (created at once), IAnalytics re-bound to the run's
+// ZarvoAdsAnalytics (which the analytics proxy then wraps), and the senders' object: a copy
+// of the "ZarvoAds" template of the built-in resources, made once the container starts (so
+// that it is injected before it wakes) and kept across scene loads. Its senders register
+// before the controller's first-frame bookkeeping sends "bi_install".
 
 #include "platform/di/Installer.h"
 #include "platform/sdk/IEventCollector.h"

@@ -1,5 +1,5 @@
 // The analytics as the game composes them, over the shipped content and the boot scene: the
-// senders' object registers once per run.
+// senders' object registers before the first launch's "bi_install", once per run.
 #include "shell/ZarvoAdsInstaller.h"
 
 #include "core/analytics/ZarvoAdsAnalytics.h"
@@ -24,7 +24,7 @@ using AnalyticsTesting::RecordingCollector;
 using testing::ElementsAre;
 using namespace Zarvo::Core::Analytics;
 
-TEST(ZarvoAdsInstaller, TheSendersRegisterOnceAndAReloadedBootSceneAddsNone) {
+TEST(ZarvoAdsInstaller, TheFirstLaunchReachesTheSendersOnceAndAReloadedBootSceneAddsNone) {
     StorageTesting::TempDataDir data;
     Engine::RuntimeOptions options;
     options.assetsDir = SANDART_ASSETS_DIR;
@@ -37,7 +37,7 @@ TEST(ZarvoAdsInstaller, TheSendersRegisterOnceAndAReloadedBootSceneAddsNone) {
     RecordingCollector social, metrics, attribution, product;
     {
         Zarvo::Shell::CompositionRoot root(runtime, &loader);
-        root.SetAnalyticsDelivery({&social, &metrics, &attribution, &product, {}});
+        root.SetAnalyticsDelivery({&social, &metrics, &attribution, &product, [] { return std::string("device-7"); }});
         root.Install();
         auto proxy = std::dynamic_pointer_cast<Zarvo::Meta::Modules::Analytics::ZarvoAnalyticsProxy>(
             root.Container().Resolve<IAnalytics>());
@@ -50,10 +50,16 @@ TEST(ZarvoAdsInstaller, TheSendersRegisterOnceAndAReloadedBootSceneAddsNone) {
         runtime.RunFrames(3);
         root.Container().Resolve<IAnalytics>()->CustomEvent("after_reload", std::nullopt, AnalyticsType::All, false);
 
-        EXPECT_THAT(social.Names(), ElementsAre("after_reload"));
-        EXPECT_THAT(metrics.Names(), ElementsAre("after_reload"));
-        EXPECT_THAT(product.Names(), ElementsAre("after_reload"));
-        EXPECT_THAT(attribution.Names(), ElementsAre("after_reload"));
+        EXPECT_THAT(social.Names(), ElementsAre("bi_install", "after_reload"));
+        EXPECT_THAT(metrics.Names(), ElementsAre("bi_install", "after_reload"));
+        EXPECT_THAT(product.Names(), ElementsAre("bi_install", "after_reload"));
+        EXPECT_THAT(attribution.Names(), ElementsAre("sessions_start_1", "day_1_session", "after_reload"));
+        ASSERT_FALSE(social.m_tracked.empty());
+        const Sdk::EventParameters& install = social.m_tracked[0].parameters;
+        ASSERT_GE(install.size(), 3u);
+        EXPECT_EQ(install[0], (Sdk::EventParameters::value_type{"appsflyer_device_id", "device-7"}));
+        EXPECT_EQ(install[1].first, "secs_in_game");
+        EXPECT_EQ(install[2], (Sdk::EventParameters::value_type{"session_id", 1}));
     }
 }
 

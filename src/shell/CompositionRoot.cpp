@@ -12,6 +12,7 @@
 #include "shell/CoreInstaller.h"
 #include "shell/LoaderConfigs.h"
 #include "shell/LoadingController.h"
+#include "shell/ZarvoAdsInstaller.h"
 #include "shell/base/DebugTools.h"
 #include "ui/MessageBoardsDebug.h"
 
@@ -40,10 +41,16 @@ CompositionRoot::CompositionRoot(Engine::Runtime& runtime, Assets::AddressableLo
         auto& installers = m_project.Installers();
         installers.insert(installers.end(), m_installers.begin(), m_installers.end());
     });
+    // After the installers given here: the analytics installer runs last of the plain ones.
+    Zarvo::Core::ZarvoAdsInstaller::Register(m_project, m_analyticsDelivery);
 }
 
 CompositionRoot::~CompositionRoot() {
     if (m_loader != nullptr) Engine::Resources::SetAssetResolver(nullptr);
+}
+
+void CompositionRoot::SetAnalyticsDelivery(Zarvo::Core::AnalyticsDelivery delivery) {
+    m_analyticsDelivery = std::move(delivery);
 }
 
 void CompositionRoot::AddInstaller(std::shared_ptr<DI::Installer> installer) { m_installers.push_back(std::move(installer)); }

@@ -5,10 +5,11 @@
 //      the head of the plain installers, LoaderConfigs (from the built-in resources) at the
 //      head of the configuration-asset installers, its template installers after the others.
 //   2. Install runs the plain installers (CoreInstaller first, then the ones given here, which
-//      may re-bind the defaults), then the configuration-asset installers (LoaderConfigs first:
-//      the module registry, every module's configs and installers, MetaCoreInstaller with the
-//      proxies that wrap whatever ad and analytics services are bound by then), then the
-//      installers on templates.
+//      may re-bind the defaults, then ZarvoAdsInstaller: the analytics SDKs, the user-acquisition
+//      controller, IAnalytics to ZarvoAdsAnalytics and the senders' object), then the
+//      configuration-asset installers (LoaderConfigs first: the module registry, every
+//      module's configs and installers, MetaCoreInstaller with the proxies that wrap whatever
+//      ad and analytics services are bound by then), then the installers on templates.
 // The platform's services the framework's commands use are bound before any installer runs:
 // the scene loader (each loaded scene gets a context under the project's container), the
 // asset loader, the web client and the debug options. Main thread only; make it after the runtime and destroy
@@ -19,6 +20,7 @@
 #include "platform/di/SceneLoader.h"
 #include "platform/rx/Subscription.h"
 #include "platform/web/WebClient.h"
+#include "shell/ZarvoAdsInstaller.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +49,8 @@ public:
 
     // A plain installer that runs after the defaults' and before the configuration assets'.
     void AddInstaller(std::shared_ptr<DI::Installer> installer);
+    // Where the analytics SDKs deliver; before Install. Unset: their events go nowhere.
+    void SetAnalyticsDelivery(Zarvo::Core::AnalyticsDelivery delivery);
     // Runs the hooks and every installer; once.
     void Install();
 
@@ -83,6 +87,7 @@ private:
     std::shared_ptr<Engine::DebugOptions> m_debugOptions = std::make_shared<Engine::DebugOptions>();
     std::shared_ptr<Web::WebClient> m_web = std::make_shared<Web::WebClient>();
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
+    Zarvo::Core::AnalyticsDelivery m_analyticsDelivery;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
     Rx::Subscription m_firstScene;
     // The boot scene's load, watched until it lands.

@@ -120,8 +120,8 @@ TEST(ScenarioTest, OneLevelPlayedByScriptsFromTapToNextLevel) {
         if (e["name"] == "game_start_level") {
             EXPECT_EQ(e["parameters"]["step_number"], 1);
             started.push_back(e["parameters"]["level_number"]);
-        } else {
-            steps.push_back(e);
+        } else if (e["name"] != "bi_install" && e["name"] != "sessions_start_1" && e["name"] != "day_1_session") {
+            steps.push_back(e);  // the first launch's user-acquisition events are not the level's
         }
     }
     EXPECT_EQ(started, (std::vector<int>{1, 2}));

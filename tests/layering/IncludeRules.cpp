@@ -50,6 +50,8 @@ const std::vector<Floor>& Floors() {
         {"remote configs", {"src/core/remote_configs"}},
         {"analytics", {"src/core/analytics"}},
         {"ads", {"src/core/ads"}},
+        // The user-acquisition events hear the ad service.
+        {"user-acquisition events", {"src/core/analytics/ua"}},
         {"audio", {"src/audio"}},
         {"ui manager and panels", {"src/ui"}},
         {"meta models", {"src/meta/core/model"}},

@@ -19,3 +19,21 @@ const bool registered = Reflect::RegisterEnum<AnalyticsType>("AnalyticsType",
                                                              true);
 
 }  // namespace
+
+namespace Zarvo::Core::Analytics {
+
+std::string_view AnalyticsTypeName(AnalyticsType type) {
+    switch (type) {
+        case AnalyticsType::Facebook: return "Facebook";
+        case AnalyticsType::AppMetrica: return "AppMetrica";
+        case AnalyticsType::Firebase: return "Firebase";
+        case AnalyticsType::Appsflyer: return "Appsflyer";
+        case AnalyticsType::Amplitude: return "Amplitude";
+        case AnalyticsType::UA: return "UA";
+        case AnalyticsType::Default: return "Default";
+        case AnalyticsType::All: return "All";
+    }
+    return {};
+}
+
+}  // namespace Zarvo::Core::Analytics

@@ -2,6 +2,7 @@
 // Which analytics services receive an event; a set of flags.
 
 #include <cstdint>
+#include <string_view>
 
 namespace Zarvo::Core::Analytics {
 
@@ -24,5 +25,7 @@ constexpr AnalyticsType operator&(AnalyticsType a, AnalyticsType b) {
 }
 // Every flag of `flags` is set in `value`.
 constexpr bool HasFlags(AnalyticsType value, AnalyticsType flags) { return (value & flags) == flags; }
+// The name of a named value ("Default"); empty for another set of flags.
+std::string_view AnalyticsTypeName(AnalyticsType type);
 
 }  // namespace Zarvo::Core::Analytics

@@ -28,16 +28,8 @@ Engine::Trace::Json ToJson(const AnalyticsValue& value) {
 
 // The name of a named value ("Default"), else the number, so a set of flags still reads.
 Engine::Trace::Json TypeToJson(AnalyticsType type) {
-    switch (type) {
-        case AnalyticsType::Facebook: return "Facebook";
-        case AnalyticsType::AppMetrica: return "AppMetrica";
-        case AnalyticsType::Firebase: return "Firebase";
-        case AnalyticsType::Appsflyer: return "Appsflyer";
-        case AnalyticsType::Amplitude: return "Amplitude";
-        case AnalyticsType::UA: return "UA";
-        case AnalyticsType::Default: return "Default";
-        case AnalyticsType::All: return "All";
-    }
+    const std::string_view name = AnalyticsTypeName(type);
+    if (!name.empty()) return std::string(name);
     return static_cast<std::int32_t>(type);
 }
 

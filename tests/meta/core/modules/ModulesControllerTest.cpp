@@ -4,7 +4,7 @@
 #include "core/ads/ZarvoAdsProxy.h"
 #include "core/ads/ZarvoAdsSimulator.h"
 #include "core/analytics/IAnalytics.h"
-#include "core/analytics/ZarvoAnalitycsDummy.h"
+#include "core/analytics/ZarvoAdsAnalytics.h"
 #include "core/analytics/ZarvoAnalyticsProxy.h"
 #include "meta/core/modules/LoadModuleByConfigCommand.h"
 #include "meta/core/modules/ModuleViewBase.h"
@@ -164,7 +164,8 @@ TEST_F(ModulesTest, TheDefaultServicesComeWrappedInTheirProxies) {
     auto analytics =
         std::dynamic_pointer_cast<ZarvoAnalyticsProxy>(m_run.root->Container().Resolve<Zarvo::Core::Analytics::IAnalytics>());
     ASSERT_NE(analytics, nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<Modules::Core::Scripts::ZarvoAnalitycsDummy>(analytics->Analytics()), nullptr);
+    // The analytics installer has re-bound the dummy to the fan-out.
+    EXPECT_EQ(analytics->Analytics(), std::static_pointer_cast<Zarvo::Core::Analytics::IAnalytics>(ZarvoAdsAnalytics::Instance()));
     EXPECT_EQ(ads->Analytics, analytics);  // the ads proxy reports through the wrapped analytics
 }
 

@@ -37,8 +37,9 @@ constexpr const char* kKey = "key-secret-0451";
 // answers it 503 once released.
 class Collector {
 public:
-    explicit Collector(const WebTest::TestAuthority* authority = nullptr, int port = 0)
-        : m_server(authority, port, [this](httplib::Server& server) {
+    explicit Collector(const WebTest::TestAuthority* authority = nullptr, int port = 0, bool stalled = false)
+        : stall(stalled),
+          m_server(authority, port, [this](httplib::Server& server) {
               server.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
                   Answer(request, response);
               });
@@ -262,18 +263,21 @@ TEST_F(EventCollectorClientTest, AFullQueueDropsTheOldestAndSaysHowManyOnce) {
 }
 
 TEST_F(EventCollectorClientTest, ARestartSendsWhatAKilledProcessQueued) {
-    Collector collector;
-    collector.stall = true;
+    // Forked before any server thread runs, so the child starts its own threads safely; the
+    // collector comes up on the port the child sends to.
+    const int port = WebTest::ClosedPort();
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/collect";
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Queues, and is killed while its batch waits for the stalled collector.
+        close(ready[0]);
         Web::WebClient web;
         std::string error;
-        auto client = EventCollectorClient::Open({"social", collector.Url(), kKey, {}, 10000}, m_data.Root(),
-                                                 "attr-1", web, error, m_timing);
+        auto client = EventCollectorClient::Open({"social", address, kKey, {}, 10000}, m_data.Root(), "attr-1", web,
+                                                 error, m_timing);
         if (!client) _exit(2);
         TrackNumbered(*client, 0, 4);
         const char byte = 1;
@@ -284,17 +288,19 @@ TEST_F(EventCollectorClientTest, ARestartSendsWhatAKilledProcessQueued) {
         }
         _exit(4);
     }
+    close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const bool queued = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    Collector collector(nullptr, port, true);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!collector.Arrived() && std::chrono::steady_clock::now() < deadline) {
+    while (queued && !collector.Arrived() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    close(ready[0]);
-    close(ready[1]);
+    ASSERT_TRUE(queued) << "the child queued nothing, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_TRUE(collector.Arrived()) << "the batch was on its way when the process died";
     collector.stall = false;

@@ -36,6 +36,7 @@ CompositionRoot::CompositionRoot(Engine::Runtime& runtime, Assets::AddressableLo
         container.Bind<DI::SceneLoader>().FromInstance(NotOwned(&m_scenes));
         container.Bind<Engine::DebugOptions>().FromInstance(m_debugOptions);
         container.Bind<Web::WebClient>().FromInstance(m_web);
+        container.Bind<Sdk::EventCollectors>().FromInstance(m_collectors);
         if (m_loader != nullptr) container.Bind<Assets::AddressableLoader>().FromInstance(NotOwned(m_loader));
         auto& installers = m_project.Installers();
         installers.insert(installers.end(), m_installers.begin(), m_installers.end());

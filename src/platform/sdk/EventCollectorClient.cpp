@@ -127,7 +127,6 @@ void EventCollectorClient::Send() {
     body += "]}";
     Web::RequestOptions options;
     options.timeLimit = m_timing.timeLimit;
-    options.maxBodyBytes = 64 * 1024;  // the collector's answer is not read
     options.trustedCaFile = m_service.trustedCaFile;
     if (!m_service.key.empty()) options.headers.emplace_back("X-Collector-Key", m_service.key);
     const std::int64_t lastSeq = batch.back().seq;

@@ -10,11 +10,13 @@
 // has (a reply lost on the way, a process killed after sending). The key goes in the
 // X-Collector-Key header; it is never in a log line, the trace or an error text.
 //
-//   2xx                               the batch leaves the queue
-//   408, 429, 5xx, time-out, no       the batch stays; the next attempt waits 1 s, doubling to
-//   connection, a refused certificate at most 5 min (steady clock); a delivery starts over at 1 s
-//   any other 4xx                     the batch is dropped with one error line: a request the
-//                                     collector refuses would never succeed
+//   2xx                          the batch leaves the queue
+//   408, 429, 5xx, and every     the batch stays; the next attempt waits 1 s, doubling to at
+//   failure without a status     most 5 min (steady clock); a delivery starts over at 1 s
+//   (time-out, no connection,
+//   a refused certificate)
+//   any other 4xx                the batch is dropped with one error line: a request the
+//                                collector refuses would never succeed
 //
 // The queue holds at most `queueLimit` events; beyond it the oldest are dropped, and one
 // warning per episode (until a delivery makes room, or the client closes) says how many. A

@@ -94,6 +94,13 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
     cli.add_option("--show-panel", options.showPanel,
                    "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
         ->type_name("ID");
+    cli.add_option("--collector", options.collectorUrl,
+                   "Send every analytics service's events to the collector at this http(s) URL, each under its own "
+                   "path (/social, /metrics, /attribution, /events, /crash), over the data folder's collectors.json")
+        ->type_name("URL");
+    cli.add_option("--collector-ca", options.collectorCa,
+                   "Check the collectors' certificates against the CAs in this PEM file only")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
     cli.footer(

@@ -170,6 +170,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.levelFile = options.levelFile;
     startup.remoteConfigFile = options.remoteConfigFile;
     startup.scene = options.scene;
+    startup.collectors = {options.collectorUrl, options.collectorCa};
     Zarvo::Shell::GameStartup game(startup);
     if (!game.Error().empty()) {
         std::fprintf(stderr, "%s\n", game.Error().c_str());
@@ -429,6 +430,10 @@ int RunContactSheet(const RunOptions& options) {
 }
 
 }  // namespace
+
+std::string DataDir(const RunOptions& options) {
+    return options.dataDir.empty() ? Zarvo::Shell::GameStartup::DefaultDataDir().string() : options.dataDir;
+}
 
 int Run(const RunOptions& options) {
     if (options.validateAssets) return ValidateAssets(AssetsDir(options));

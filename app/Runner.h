@@ -31,7 +31,12 @@ struct RunOptions {
     std::string contactSheet;   // PNG file: the levels autoplayed, pictured chapter by chapter
     std::string remoteConfigFile;  // a document of remote config values applied at boot instead of a fetch
     std::string showPanel;         // a catalogued panel id shown through the UI manager after the boot
+    std::string collectorUrl;      // every analytics service's collector under this address
+    std::string collectorCa;       // a PEM file of the CAs the collectors' certificates are checked against
 };
+
+// The player data folder of a run: --data-dir, or the default one.
+std::string DataDir(const RunOptions& options);
 
 // Exit status: 0 on success, 1 when the run or the content check found a problem (also when
 // fewer than `levels` levels ended before the frame limit, and at once, saying why, when the

@@ -37,6 +37,7 @@ CompositionRoot::CompositionRoot(Engine::Runtime& runtime, Assets::AddressableLo
         container.Bind<DI::SceneLoader>().FromInstance(NotOwned(&m_scenes));
         container.Bind<Engine::DebugOptions>().FromInstance(m_debugOptions);
         container.Bind<Web::WebClient>().FromInstance(m_web);
+        container.Bind<Sdk::EventCollectors>().FromInstance(m_collectors);
         if (m_loader != nullptr) container.Bind<Assets::AddressableLoader>().FromInstance(NotOwned(m_loader));
         auto& installers = m_project.Installers();
         installers.insert(installers.end(), m_installers.begin(), m_installers.end());
@@ -51,11 +52,17 @@ CompositionRoot::~CompositionRoot() {
 
 void CompositionRoot::SetAnalyticsDelivery(Zarvo::Core::AnalyticsDelivery delivery) {
     m_analyticsDelivery = std::move(delivery);
+    m_analyticsDeliverySet = true;
 }
 
 void CompositionRoot::AddInstaller(std::shared_ptr<DI::Installer> installer) { m_installers.push_back(std::move(installer)); }
 
 void CompositionRoot::Install() {
+    if (!m_analyticsDeliverySet) {
+        const Sdk::EventCollectors& c = *m_collectors;
+        m_analyticsDelivery = {c.Find("social"), c.Find("metrics"), c.Find("attribution"), c.Find("product"),
+                               [collectors = m_collectors] { return collectors->AttributionId(); }};
+    }
     m_project.Install();
     // The debug tools join the console once the first scene is in.
     m_firstScene = m_runtime.OnSceneLoaded([this](Engine::Scene&) {

@@ -12,13 +12,14 @@
 //      ad and analytics services are bound by then), then the installers on templates.
 // The platform's services the framework's commands use are bound before any installer runs:
 // the scene loader (each loaded scene gets a context under the project's container), the
-// asset loader, the web client and the debug options. Main thread only; make it after the runtime and destroy
+// asset loader, the web client, the debug options and the collector clients. Main thread only; make it after the runtime and destroy
 // it before.
 
 #include "platform/data/DebugOptions.h"
 #include "platform/di/Context.h"
 #include "platform/di/SceneLoader.h"
 #include "platform/rx/Subscription.h"
+#include "platform/sdk/EventCollectors.h"
 #include "platform/web/WebClient.h"
 #include "shell/ZarvoAdsInstaller.h"
 
@@ -49,7 +50,7 @@ public:
 
     // A plain installer that runs after the defaults' and before the configuration assets'.
     void AddInstaller(std::shared_ptr<DI::Installer> installer);
-    // Where the analytics SDKs deliver; before Install. Unset: their events go nowhere.
+    // Where the analytics SDKs deliver, in place of the collector clients (tests); before Install.
     void SetAnalyticsDelivery(Zarvo::Core::AnalyticsDelivery delivery);
     // Runs the hooks and every installer; once.
     void Install();
@@ -58,6 +59,10 @@ public:
     DI::Container& Container() { return m_project.GetContainer(); }
     DI::SceneLoader& Scenes() { return m_scenes; }
     Engine::DebugOptions& DebugOptions() { return *m_debugOptions; }
+    // The analytics services' collector clients (bound as Sdk::EventCollectors), where the
+    // analytics SDKs deliver unless told otherwise: none unless the run sets its own before Install.
+    void SetCollectors(std::shared_ptr<Sdk::EventCollectors> collectors) { m_collectors = std::move(collectors); }
+    Sdk::EventCollectors& Collectors() { return *m_collectors; }
 
     // The boot's module steps: every data model, every module marked to load on start, then
     // the main module shown, even when a step before failed (it is then loaded on demand).
@@ -86,8 +91,10 @@ private:
     // Shared: what registers with it may outlive the root (a scene torn down with the runtime).
     std::shared_ptr<Engine::DebugOptions> m_debugOptions = std::make_shared<Engine::DebugOptions>();
     std::shared_ptr<Web::WebClient> m_web = std::make_shared<Web::WebClient>();
+    std::shared_ptr<Sdk::EventCollectors> m_collectors = std::make_shared<Sdk::EventCollectors>();
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
     Zarvo::Core::AnalyticsDelivery m_analyticsDelivery;
+    bool m_analyticsDeliverySet = false;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
     Rx::Subscription m_firstScene;
     // The boot scene's load, watched until it lands.

@@ -10,6 +10,7 @@
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/sdk/CrashReporter.h"
 #include "shell/LoaderConfigs.h"
 #include "shell/LoadingController.h"
 
@@ -33,12 +34,16 @@ Engine::SystemLanguage DeviceLanguage() {
     return Engine::SystemLanguage::English;
 }
 
+std::filesystem::path DataDirOf(const GameStartupOptions& options) {
+    return options.dataDir.empty() ? GameStartup::DefaultDataDir() : options.dataDir;
+}
+
 Engine::RuntimeOptions RuntimeOptionsFor(const GameStartupOptions& options) {
     Engine::RuntimeOptions out;
     out.fixedFrameDelta = options.fixedFrameDelta;
     out.seed = options.seed;
     out.assetsDir = options.assetsDir;
-    out.dataDir = options.dataDir.empty() ? GameStartup::DefaultDataDir() : options.dataDir;
+    out.dataDir = DataDirOf(options);
     out.device.language = DeviceLanguage();
     return out;
 }
@@ -162,6 +167,10 @@ GameStartup::GameStartup(const GameStartupOptions& options)
     }
     // The project-wide container, before any scene: each scene gets its context as it loads.
     m_root = std::make_unique<CompositionRoot>(m_runtime, m_loader.get());
+    const std::filesystem::path dataDir = DataDirOf(m_options);
+    m_root->SetCollectors(
+        std::make_shared<Sdk::EventCollectors>(Sdk::CollectorSettings::Read(dataDir, m_options.collectors), dataDir));
+    Sdk::CrashReporter::SendPending(dataDir, m_root->Collectors().Find("crash"));
     m_root->Install();
     // A level file is checked before anything runs, so a bad one is refused with its problems.
     if (!m_options.levelFile.empty()) {

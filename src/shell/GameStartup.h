@@ -5,8 +5,9 @@
 //   construction  the runtime (fixed or measured frame time, the player data folder, the
 //                 device language) with its main-thread dispatcher, which brings the web
 //                 client's answers to it, the content catalogue with a level file added to it,
-//                 the asset loader, the composition root installed, the level file loaded
-//                 once to check it
+//                 the asset loader, the composition root installed with the collector clients
+//                 the settings name (an earlier run's crash reports handed to the "crash" one),
+//                 the level file loaded once to check it
 //   Boot          remote values before any module reads its configs (a level list only
 //                 when it can be played), the level order made the level file alone, then the
 //                 boot scene (or the scene asked for) queued to load at the end of the first frame
@@ -17,6 +18,7 @@
 #include "platform/assets/AddressableLoader.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/rx_frame/MainThreadDispatcher.h"
+#include "platform/sdk/CollectorSettings.h"
 #include "shell/CompositionRoot.h"
 
 #include <cstdint>
@@ -40,6 +42,7 @@ struct GameStartupOptions {
     std::filesystem::path levelFile;         // played as the whole level order; empty: the game's own
     std::filesystem::path remoteConfigFile;  // remote values applied at boot instead of a fetch
     std::string scene;                       // loaded instead of the boot scene; empty: the boot
+    Sdk::CollectorOptions collectors;        // over the data folder's collector settings
 };
 
 class GameStartup {

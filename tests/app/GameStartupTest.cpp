@@ -7,6 +7,7 @@
 #include "meta/game_core/LevelsConfigAddressable.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/scene/PlayerPrefs.h"
+#include "platform/sdk/EventCollectors.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -176,3 +177,37 @@ TEST(GameStartup, WhatTheBootNeedsIsCheckedUpFrontAndARunWithoutItStopsNamingIt)
 }
 
 }  // namespace
+
+// The collector settings become the container's collector clients, which the analytics
+// facades are given; an earlier run's crash report goes to the "crash" one once. A run that
+// configures none leaves nothing of them in the player data.
+TEST(GameStartup, TheSettingsCollectorsAreBoundAndAnEarlierCrashIsHandedToThem) {
+    std::filesystem::remove_all(Dir());
+    const std::filesystem::path data = Dir() / "data";
+    std::filesystem::create_directories(data / "crashes");
+    std::ofstream(data / "crashes" / "crash-1.txt") << "signal: SIGSEGV\nbuild id: ab\n";
+    {
+        Zarvo::Shell::GameStartup plain(OptionsFor({}));
+        ASSERT_EQ(plain.Error(), "");
+        EXPECT_EQ(plain.Root().Container().Resolve<Sdk::EventCollectors>()->Find("social"), nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(data / "attribution-id"));
+    std::filesystem::remove(data / "crashes" / "crash-1.txt.kept");
+
+    std::ofstream(data / "crashes" / "crash-2.txt") << "signal: SIGABRT\nbuild id: cd\n";
+    std::ofstream(data / "collectors.json") << R"({"services": {"social": {"address": ""}, "crash": {"address": ""}}})";
+    for (int launch = 0; launch < 2; ++launch) {
+        Zarvo::Shell::GameStartup game(OptionsFor({}));
+        ASSERT_EQ(game.Error(), "");
+        auto collectors = game.Root().Container().Resolve<Sdk::EventCollectors>();
+        ASSERT_TRUE(collectors);
+        EXPECT_NE(collectors->Find("social"), nullptr);
+        EXPECT_EQ(collectors->Find("metrics"), nullptr) << "named nowhere";
+    }
+    std::ifstream crashes(data / "events-crash.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(crashes, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 1u) << "sent by the first launch only";
+    EXPECT_EQ(lines[0]["name"], "crash_report");
+    EXPECT_EQ(lines[0]["parameters"]["signal"], "SIGABRT");
+}

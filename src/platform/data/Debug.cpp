@@ -10,6 +10,7 @@ namespace {
 
 LogCapture* g_capture = nullptr;
 bool g_console = true;
+Debug::LineObserver g_observer = nullptr;
 
 spdlog::logger& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
@@ -41,6 +42,7 @@ void Write(LogLevel level, std::string_view message) {
             case LogLevel::Error: Logger().error("{}", message); break;
         }
     }
+    if (g_observer != nullptr) g_observer(level, message);
     for (LogCapture* c = g_capture; c != nullptr; c = c->m_previous) {
         c->m_lines.push_back({level, std::string(message)});
     }
@@ -48,6 +50,8 @@ void Write(LogLevel level, std::string_view message) {
 }
 
 void SetConsoleEnabled(bool enabled) { g_console = enabled; }
+
+void SetLineObserver(LineObserver observer) { g_observer = observer; }
 
 }  // namespace Debug
 

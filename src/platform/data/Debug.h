@@ -36,6 +36,10 @@ void LogError(fmt::format_string<Args...> f, Args&&... args) {
 // Turns the console output off (tests, benchmarks); lines still reach the trace and captures.
 void SetConsoleEnabled(bool enabled);
 
+// Told of every line as it is written (the crash reporter keeps the last few); null for none.
+using LineObserver = void (*)(LogLevel level, std::string_view message);
+void SetLineObserver(LineObserver observer);
+
 }  // namespace Debug
 
 struct LogLine {

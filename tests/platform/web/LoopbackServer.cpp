@@ -120,16 +120,19 @@ void AddRoutes(httplib::Server& server, const std::atomic<bool>& stopping) {
 }  // namespace
 
 struct LoopbackServer::Running {
-    explicit Running(std::unique_ptr<httplib::Server> made, const std::map<std::string, std::string>& texts = {})
+    explicit Running(std::unique_ptr<httplib::Server> made, const std::map<std::string, std::string>& texts = {},
+                     int fixedPort = 0, const std::function<void(httplib::Server&)>& routes = {})
         : server(std::move(made)) {
         AddRoutes(*server, stopping);
         for (const auto& [path, text] : texts) {
             server->Get(path,
                         [text](const httplib::Request&, httplib::Response& res) { res.set_content(text, "text/plain"); });
         }
+        if (routes) routes(*server);
         // One request a connection: a kept-alive connection would hold stop() for the read timeout.
         server->set_keep_alive_max_count(1);
-        port = server->bind_to_any_port("127.0.0.1");
+        port = fixedPort == 0 ? server->bind_to_any_port("127.0.0.1")
+                              : (server->bind_to_port("127.0.0.1", fixedPort) ? fixedPort : -1);
         // The socket listens from here; connections wait in its backlog until the thread accepts.
         thread = std::thread([this] { server->listen_after_bind(); });
     }
@@ -155,11 +158,22 @@ LoopbackServer::LoopbackServer(const TestAuthority& authority)
 LoopbackServer::LoopbackServer(const std::map<std::string, std::string>& texts)
     : m_running(std::make_unique<Running>(std::make_unique<httplib::Server>(), texts)) {}
 
+LoopbackServer::LoopbackServer(const TestAuthority* authority, int port,
+                               const std::function<void(httplib::Server&)>& routes)
+    : m_running(std::make_unique<Running>(
+          authority == nullptr ? std::make_unique<httplib::Server>()
+                               : std::unique_ptr<httplib::Server>(std::make_unique<httplib::SSLServer>(
+                                     authority->m_keys->server.get(), authority->m_keys->serverKey.get())),
+          std::map<std::string, std::string>{}, port, routes)),
+      m_tls(authority != nullptr) {}
+
 LoopbackServer::~LoopbackServer() = default;
 
 std::string LoopbackServer::Url(const std::string& path) const {
     return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_running->port) + path;
 }
+
+int LoopbackServer::Port() const { return m_running->port; }
 
 int ClosedPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

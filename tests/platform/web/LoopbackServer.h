@@ -12,9 +12,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+namespace httplib {
+class Server;
+}
 
 namespace WebTest {
 
@@ -44,12 +49,16 @@ public:
     explicit LoopbackServer(const TestAuthority& authority);  // HTTPS with the authority's server certificate
     // Plain HTTP that also answers a GET of each path (any query) with its text.
     explicit LoopbackServer(const std::map<std::string, std::string>& texts);
+    // HTTPS with `authority`'s certificate, or plain HTTP when it is null, on `port` (0: a free
+    // one; a server started again takes its old port), with the routes `routes` adds.
+    LoopbackServer(const TestAuthority* authority, int port, const std::function<void(httplib::Server&)>& routes);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     // "http://127.0.0.1:<port><path>" (https for a TLS server).
     std::string Url(const std::string& path) const;
+    int Port() const;
 
 private:
     struct Running;

@@ -50,6 +50,16 @@ CLI::Validator NonEmpty() {
                           "DIR");
 }
 
+// A date and time in the stored text form, e.g. 2027-01-04T10:00:00Z.
+CLI::Validator DateTimeText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return Engine::DateTime::Parse(text) ? std::string()
+                                                 : fmt::format("must be a date and time such as 2027-01-04T10:00:00Z, not '{}'", text);
+        },
+        "ISO-TIME");
+}
+
 }  // namespace
 
 void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
@@ -94,6 +104,11 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
     cli.add_option("--show-panel", options.showPanel,
                    "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
         ->type_name("ID");
+    cli.add_option_function<std::string>(
+           "--now", [&options](const std::string& text) { options.now = Engine::DateTime::Parse(text); },
+           "Start the wall clock at this time (e.g. 2027-01-04T10:00:00Z; without an offset it is local time); "
+           "it then runs with the game's unscaled time")
+        ->check(DateTimeText());
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
     cli.footer(

@@ -170,6 +170,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.levelFile = options.levelFile;
     startup.remoteConfigFile = options.remoteConfigFile;
     startup.scene = options.scene;
+    startup.now = options.now;
     Zarvo::Shell::GameStartup game(startup);
     if (!game.Error().empty()) {
         std::fprintf(stderr, "%s\n", game.Error().c_str());
@@ -193,7 +194,9 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         runtime.SetInputBackend(script);
     }
 
-    Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
+    Engine::Trace::Json start{{"seed", options.seed}, {"dt", options.dt}};
+    if (options.now) start["now"] = options.now->ToString();
+    Engine::Trace::Write("run_start", std::move(start));
     if (!game.Boot()) {
         if (!game.Error().empty()) std::fprintf(stderr, "%s\n", game.Error().c_str());
         return 1;
@@ -289,7 +292,9 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         if (runtime.GetInputBackend() == frontend.get()) runtime.SetInputBackend(nullptr);
         frontend.reset();
     }
-    Engine::Trace::Write("run_end", {{"frames", ran}, {"levels", report.Ended()}});
+    Engine::Trace::Json end{{"frames", ran}, {"levels", report.Ended()}};
+    if (options.now) end["now"] = Engine::DateTime::UtcNow().ToString();
+    Engine::Trace::Write("run_end", std::move(end));
     Engine::Trace::Close();
     if (!hooks.quiet) {
         std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,

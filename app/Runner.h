@@ -4,6 +4,8 @@
 // through Zarvo::Shell::GameStartup; a run adds its input, its frontend (the window, or the
 // offscreen view for screenshots), the frame loop and its report.
 
+#include "platform/math/DateTime.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@ struct RunOptions {
     std::string contactSheet;   // PNG file: the levels autoplayed, pictured chapter by chapter
     std::string remoteConfigFile;  // a document of remote config values applied at boot instead of a fetch
     std::string showPanel;         // a catalogued panel id shown through the UI manager after the boot
+    std::optional<Engine::DateTime> now;  // the wall clock at the start; it then runs with unscaled time
 };
 
 // Exit status: 0 on success, 1 when the run or the content check found a problem (also when

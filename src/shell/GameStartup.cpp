@@ -40,6 +40,7 @@ Engine::RuntimeOptions RuntimeOptionsFor(const GameStartupOptions& options) {
     out.assetsDir = options.assetsDir;
     out.dataDir = options.dataDir.empty() ? GameStartup::DefaultDataDir() : options.dataDir;
     out.device.language = DeviceLanguage();
+    out.wallClockStart = options.now;
     return out;
 }
 

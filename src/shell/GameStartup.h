@@ -40,6 +40,7 @@ struct GameStartupOptions {
     std::filesystem::path levelFile;         // played as the whole level order; empty: the game's own
     std::filesystem::path remoteConfigFile;  // remote values applied at boot instead of a fetch
     std::string scene;                       // loaded instead of the boot scene; empty: the boot
+    std::optional<Engine::DateTime> now;     // the wall clock's start (RuntimeOptions::wallClockStart)
 };
 
 class GameStartup {

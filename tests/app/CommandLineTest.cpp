@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ TEST(CommandLine, ValuesAtTheEdgesOfTheirRangesAreTaken) {
     EXPECT_EQ(options.frames, 0);
     EXPECT_EQ(options.levels, 2147483647);
     EXPECT_EQ(options.dataDir, "d");
+}
+
+TEST(CommandLine, NowTakesTheStoredDateTextAndRefusesOtherText) {
+    App::RunOptions options;
+    ASSERT_EQ(Parse({"--now", "2027-01-04T10:00:00Z"}, options), "");
+    ASSERT_TRUE(options.now);
+    EXPECT_EQ(options.now->ToString(), "2027-01-04T10:00:00Z");
+    for (const std::string text : {"", "tomorrow", "2027-13-04T10:00:00Z", "2027-01-04 10:00"}) {
+        SCOPED_TRACE(text);
+        App::RunOptions refused;
+        const std::string message = Parse({"--now", text}, refused);
+        EXPECT_NE(message.find("--now: must be a date and time such as 2027-01-04T10:00:00Z, not '" + text + "'"),
+                  std::string::npos)
+            << message;
+    }
 }
 
 }  // namespace

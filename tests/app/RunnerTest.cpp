@@ -202,4 +202,28 @@ TEST(Runner, TheRemoteConfigIsFetchedAppliedAndKeptAndItsQueryNeverReachesTheLog
     EXPECT_EQ(ReadText(Dir() / "data" / "remote_config.json"), document);
 }
 
+// --now: the run's trace starts and ends at its wall clock, which ran with the frames (here
+// held by an input script), and the system clock is back after the run.
+TEST(Runner, NowFixesTheWallClockForTheRunAndTheSystemClockIsBackAfterIt) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path script = Dir() / "script.json";
+    std::ofstream(script) << R"([{"frame": 60, "type": "move", "x": 0, "y": 0}])";
+    App::RunOptions options;
+    options.headless = true;
+    options.dt = 0.25;
+    options.inputScript = script.string();
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
+    options.now = Engine::DateTime::Parse("9000-01-04T10:00:00Z");
+    ASSERT_EQ(App::Run(options), 0);
+
+    const std::vector<nlohmann::json> trace = TraceOf(options.traceFile);
+    EXPECT_EQ(trace.front()["now"], "9000-01-04T10:00:00Z");
+    ASSERT_EQ(trace.back()["type"], "run_end");
+    EXPECT_EQ(trace.back()["frames"], 60);
+    EXPECT_EQ(trace.back()["now"], "9000-01-04T10:00:15Z") << "60 frames of 0.25 s";
+    EXPECT_LT(Engine::DateTime::UtcNow(), *options.now) << "the system clock";
+}
+
 }  // namespace

@@ -56,6 +56,12 @@ Runtime::Runtime(RuntimeOptions options)
         frame = m_time.frameCount;
         time = m_time.time;
     });
+    if (m_options.wallClockStart) {
+        // Unscaled: a time scale of 0 (a pause menu, an ad) must not stop the day.
+        DateTime::SetClockOverride([this, start = m_options.wallClockStart->ToUniversalTime()] {
+            return start + TimeSpan::FromSeconds(m_time.unscaledTime);
+        });
+    }
 
     if (!m_options.dataDir.empty()) {
         std::string error;
@@ -77,6 +83,7 @@ Runtime::~Runtime() {
     m_scenes.FreeAll();
     if (m_preferences) m_preferences->Flush();
     m_preferences.reset();
+    if (m_options.wallClockStart) DateTime::SetClockOverride({});
     auto& stack = RuntimeStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     if (stack.empty()) {

@@ -26,6 +26,7 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Scenes.h"
 #include "platform/engine/scene/Time.h"
+#include "platform/math/DateTime.h"
 #include "platform/object/Object.h"
 #include "platform/rx/Subscription.h"
 
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,10 @@ struct RuntimeOptions {
     std::filesystem::path dataDir;         // empty: no preference store
     std::vector<std::string> buildScenes;  // build index order; empty: read assets/scenes/build.json
     DeviceState device;
+    // The wall clock's time at the start (`--now`): DateTime::UtcNow() is then this plus the
+    // runtime's unscaled time, until the runtime ends and the system clock is back. None:
+    // the clock is left as it is.
+    std::optional<DateTime> wallClockStart;
 };
 
 class Runtime {

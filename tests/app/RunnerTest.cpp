@@ -203,12 +203,12 @@ TEST(Runner, TheRemoteConfigIsFetchedAppliedAndKeptAndItsQueryNeverReachesTheLog
 }
 
 // --now: the run's trace starts and ends at its wall clock, which ran with the frames (here
-// held by an input script), and the system clock is back after the run.
+// held by an input script with a pause in it), and the system clock is back after the run.
 TEST(Runner, NowFixesTheWallClockForTheRunAndTheSystemClockIsBackAfterIt) {
     std::filesystem::remove_all(Dir());
     std::filesystem::create_directories(Dir());
     const std::filesystem::path script = Dir() / "script.json";
-    std::ofstream(script) << R"([{"frame": 60, "type": "move", "x": 0, "y": 0}])";
+    std::ofstream(script) << R"([{"frame": 10, "type": "pause"}, {"frame": 60, "type": "resume"}])";
     App::RunOptions options;
     options.headless = true;
     options.dt = 0.25;
@@ -223,6 +223,11 @@ TEST(Runner, NowFixesTheWallClockForTheRunAndTheSystemClockIsBackAfterIt) {
     ASSERT_EQ(trace.back()["type"], "run_end");
     EXPECT_EQ(trace.back()["frames"], 60);
     EXPECT_EQ(trace.back()["now"], "9000-01-04T10:00:15Z") << "60 frames of 0.25 s";
+    std::vector<nlohmann::json> pauses;
+    for (const auto& event : trace) {
+        if (event["type"] == "application_pause") pauses.push_back({event["frame"], event["paused"]});
+    }
+    EXPECT_EQ(pauses, (std::vector<nlohmann::json>{{10, true}, {60, false}}));
     EXPECT_LT(Engine::DateTime::UtcNow(), *options.now) << "the system clock";
 }
 

@@ -150,8 +150,20 @@ void Runtime::PollInput() {
     if (!m_inputBackend) return;
     m_eventBuffer.clear();
     m_inputBackend->Poll(m_time.frameCount, m_time.realtime, m_eventBuffer);
-    for (const auto& e : m_eventBuffer) m_input.Apply(e);
+    for (const auto& e : m_eventBuffer) {
+        m_input.Apply(e);
+        if (e.type == InputEvent::Type::Pause || e.type == InputEvent::Type::Resume) {
+            SetPaused(e.type == InputEvent::Type::Pause);
+        }
+    }
     if (m_input.QuitRequested()) m_device.quitRequested = true;
+}
+
+void Runtime::SetPaused(bool paused) {
+    if (m_device.paused == paused) return;
+    m_device.paused = paused;
+    Trace::Write("application_pause", {{"paused", paused}});
+    NotifyPause(paused);
 }
 
 void Runtime::FixedSteps() {

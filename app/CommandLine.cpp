@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace App {
 namespace {
@@ -50,12 +52,26 @@ CLI::Validator NonEmpty() {
                           "DIR");
 }
 
+// A `--debug` step; only development builds have the debug options.
+CLI::Validator DebugStepText() {
+    return CLI::Validator(
+        []([[maybe_unused]] std::string& text) -> std::string {
+#if SANDART_DEV_TOOLS
+            std::string error;
+            return DebugStep::Parse(text, error) ? std::string() : fmt::format("'{}': {}", text, error);
+#else
+            return "needs a development build (SANDART_DEV_TOOLS): this one has no debug options";
+#endif
+        },
+        "Category/Name[=VALUE]@FRAME");
+}
+
 // A date and time in the stored text form, e.g. 2027-01-04T10:00:00Z.
 CLI::Validator DateTimeText() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            return Engine::DateTime::Parse(text) ? std::string()
-                                                 : fmt::format("must be a date and time such as 2027-01-04T10:00:00Z, not '{}'", text);
+            if (Engine::DateTime::Parse(text)) return {};
+            return fmt::format("must be a date and time such as 2027-01-04T10:00:00Z, not '{}'", text);
         },
         "ISO-TIME");
 }
@@ -104,6 +120,19 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
     cli.add_option("--show-panel", options.showPanel,
                    "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
         ->type_name("ID");
+    cli.add_option_function<std::vector<std::string>>(
+           "--debug",
+           [&options](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts) {
+                   std::string error;
+                   if (std::optional<DebugStep> step = DebugStep::Parse(text, error)) options.debugSteps.push_back(*step);
+               }
+           },
+           "At frame FRAME (its after-input step, before any Start or Update of it), invoke the debug action "
+           "Category/Name, or set the debug property to VALUE (a whole number; for a choice its index or name). "
+           "Repeatable; development builds only")
+        ->check(DebugStepText())
+        ->allow_extra_args(false);
     cli.add_option_function<std::string>(
            "--now", [&options](const std::string& text) { options.now = Engine::DateTime::Parse(text); },
            "Start the wall clock at this time (e.g. 2027-01-04T10:00:00Z; without an offset it is local time); "

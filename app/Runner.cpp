@@ -9,6 +9,7 @@
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/ContentCheck.h"
 #include "platform/data/Debug.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/data/Trace.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/PlayerPrefs.h"
@@ -21,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +148,24 @@ std::shared_ptr<UIManager> PanelShower(Zarvo::Shell::GameStartup& game, const st
     return manager;
 }
 
+// The --debug steps, each in the after-input step of its frame; one whose entry is missing
+// or refuses its value is logged and the run goes on. None: no hook.
+Engine::FrameHook DebugStepsHook(Engine::Runtime& runtime, const Engine::DebugOptions& debugOptions,
+                                 std::vector<DebugStep> steps) {
+    if (steps.empty()) return {};
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const DebugStep& a, const DebugStep& b) { return a.frame < b.frame; });
+    auto apply = [&debugOptions, steps = std::move(steps), next = std::size_t{0}]() mutable {
+        for (; next < steps.size() && steps[next].frame <= Engine::Time::FrameCount(); ++next) {
+            std::string error;
+            if (!steps[next].Apply(debugOptions, error)) {
+                Engine::Debug::LogError("--debug at frame {}: {}", steps[next].frame, error);
+            }
+        }
+    };
+    return runtime.AddHook(Engine::FrameStep::AfterInput, std::move(apply));
+}
+
 int Play(const RunOptions& options, const PlayHooks& hooks) {
     const std::filesystem::path assets = AssetsDir(options);
     ListenerScope listener(hooks.listener);
@@ -215,6 +235,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     Rx::Subscription sceneLoaded = runtime.OnSceneLoaded([&](Engine::Scene&) { anyScene = true; });
     std::shared_ptr<UIManager> panelShower;
     if (!options.showPanel.empty() && !(panelShower = PanelShower(game, options.showPanel))) return 1;
+    Engine::FrameHook debugSteps = DebugStepsHook(runtime, game.Root().DebugOptions(), options.debugSteps);
     runtime.Frame();
 
     std::shared_ptr<Render::SdlFrontend> frontend;

@@ -4,6 +4,7 @@
 // through Zarvo::Shell::GameStartup; a run adds its input, its frontend (the window, or the
 // offscreen view for screenshots), the frame loop and its report.
 
+#include "app/DebugStep.h"
 #include "platform/math/DateTime.h"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct RunOptions {
     std::string contactSheet;   // PNG file: the levels autoplayed, pictured chapter by chapter
     std::string remoteConfigFile;  // a document of remote config values applied at boot instead of a fetch
     std::string showPanel;         // a catalogued panel id shown through the UI manager after the boot
+    std::vector<DebugStep> debugSteps;  // debug actions and properties applied at their frames
     std::optional<Engine::DateTime> now;  // the wall clock at the start; it then runs with unscaled time
 };
 

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace App {
 namespace {
@@ -48,6 +50,30 @@ CLI::Validator Seconds(double least, double most) {
 CLI::Validator NonEmpty() {
     return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must name a folder" : ""; },
                           "DIR");
+}
+
+// A `--debug` step; only development builds have the debug options.
+CLI::Validator DebugStepText() {
+    return CLI::Validator(
+        []([[maybe_unused]] std::string& text) -> std::string {
+#if SANDART_DEV_TOOLS
+            std::string error;
+            return DebugStep::Parse(text, error) ? std::string() : fmt::format("'{}': {}", text, error);
+#else
+            return "needs a development build (SANDART_DEV_TOOLS): this one has no debug options";
+#endif
+        },
+        "Category/Name[=VALUE]@FRAME");
+}
+
+// A date and time in the stored text form, e.g. 2027-01-04T10:00:00Z.
+CLI::Validator DateTimeText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (Engine::DateTime::Parse(text)) return {};
+            return fmt::format("must be a date and time such as 2027-01-04T10:00:00Z, not '{}'", text);
+        },
+        "ISO-TIME");
 }
 
 }  // namespace
@@ -101,6 +127,24 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
     cli.add_option("--collector-ca", options.collectorCa,
                    "Check the collectors' certificates against the CAs in this PEM file only")
         ->check(CLI::ExistingFile);
+    cli.add_option_function<std::vector<std::string>>(
+           "--debug",
+           [&options](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts) {
+                   std::string error;
+                   if (std::optional<DebugStep> step = DebugStep::Parse(text, error)) options.debugSteps.push_back(*step);
+               }
+           },
+           "At frame FRAME (its after-input step, before any Start or Update of it), invoke the debug action "
+           "Category/Name, or set the debug property to VALUE (a whole number; for a choice its index or name). "
+           "Repeatable; development builds only")
+        ->check(DebugStepText())
+        ->allow_extra_args(false);
+    cli.add_option_function<std::string>(
+           "--now", [&options](const std::string& text) { options.now = Engine::DateTime::Parse(text); },
+           "Start the wall clock at this time (e.g. 2027-01-04T10:00:00Z; without an offset it is local time); "
+           "it then runs with the game's unscaled time")
+        ->check(DateTimeText());
     cli.add_flag("--validate-assets", options.validateAssets,
                  "Load every scene, template and configuration asset and report each problem");
     cli.footer(

@@ -9,6 +9,7 @@
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/ContentCheck.h"
 #include "platform/data/Debug.h"
+#include "platform/data/DebugOptions.h"
 #include "platform/data/Trace.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/PlayerPrefs.h"
@@ -21,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +148,24 @@ std::shared_ptr<UIManager> PanelShower(Zarvo::Shell::GameStartup& game, const st
     return manager;
 }
 
+// The --debug steps, each in the after-input step of its frame; one whose entry is missing
+// or refuses its value is logged and the run goes on. None: no hook.
+Engine::FrameHook DebugStepsHook(Engine::Runtime& runtime, const Engine::DebugOptions& debugOptions,
+                                 std::vector<DebugStep> steps) {
+    if (steps.empty()) return {};
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const DebugStep& a, const DebugStep& b) { return a.frame < b.frame; });
+    auto apply = [&debugOptions, steps = std::move(steps), next = std::size_t{0}]() mutable {
+        for (; next < steps.size() && steps[next].frame <= Engine::Time::FrameCount(); ++next) {
+            std::string error;
+            if (!steps[next].Apply(debugOptions, error)) {
+                Engine::Debug::LogError("--debug at frame {}: {}", steps[next].frame, error);
+            }
+        }
+    };
+    return runtime.AddHook(Engine::FrameStep::AfterInput, std::move(apply));
+}
+
 int Play(const RunOptions& options, const PlayHooks& hooks) {
     const std::filesystem::path assets = AssetsDir(options);
     ListenerScope listener(hooks.listener);
@@ -161,6 +181,10 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         }
     }
 
+    // First in the trace: the composition writes events as it installs.
+    Engine::Trace::Json start{{"seed", options.seed}, {"dt", options.dt}};
+    if (options.now) start["now"] = options.now->ToString();
+    Engine::Trace::Write("run_start", std::move(start));
     Zarvo::Shell::GameStartupOptions startup;
     // A window plays in real time; headless runs are deterministic.
     startup.fixedFrameDelta = window ? 0.0 : options.dt;
@@ -171,6 +195,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.remoteConfigFile = options.remoteConfigFile;
     startup.scene = options.scene;
     startup.collectors = {options.collectorUrl, options.collectorCa};
+    startup.now = options.now;
     Zarvo::Shell::GameStartup game(startup);
     if (!game.Error().empty()) {
         std::fprintf(stderr, "%s\n", game.Error().c_str());
@@ -194,7 +219,6 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         runtime.SetInputBackend(script);
     }
 
-    Engine::Trace::Write("run_start", {{"seed", options.seed}, {"dt", options.dt}});
     if (!game.Boot()) {
         if (!game.Error().empty()) std::fprintf(stderr, "%s\n", game.Error().c_str());
         return 1;
@@ -213,6 +237,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     Rx::Subscription sceneLoaded = runtime.OnSceneLoaded([&](Engine::Scene&) { anyScene = true; });
     std::shared_ptr<UIManager> panelShower;
     if (!options.showPanel.empty() && !(panelShower = PanelShower(game, options.showPanel))) return 1;
+    Engine::FrameHook debugSteps = DebugStepsHook(runtime, game.Root().DebugOptions(), options.debugSteps);
     runtime.Frame();
 
     std::shared_ptr<Render::SdlFrontend> frontend;
@@ -290,7 +315,9 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         if (runtime.GetInputBackend() == frontend.get()) runtime.SetInputBackend(nullptr);
         frontend.reset();
     }
-    Engine::Trace::Write("run_end", {{"frames", ran}, {"levels", report.Ended()}});
+    Engine::Trace::Json end{{"frames", ran}, {"levels", report.Ended()}};
+    if (options.now) end["now"] = Engine::DateTime::UtcNow().ToString();
+    Engine::Trace::Write("run_end", std::move(end));
     Engine::Trace::Close();
     if (!hooks.quiet) {
         std::printf("ran %lld frames (%.3f s of game time)%s\n", ran, runtime.GetTime().time,

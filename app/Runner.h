@@ -4,6 +4,9 @@
 // through Zarvo::Shell::GameStartup; a run adds its input, its frontend (the window, or the
 // offscreen view for screenshots), the frame loop and its report.
 
+#include "app/DebugStep.h"
+#include "platform/math/DateTime.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +36,8 @@ struct RunOptions {
     std::string showPanel;         // a catalogued panel id shown through the UI manager after the boot
     std::string collectorUrl;      // every analytics service's collector under this address
     std::string collectorCa;       // a PEM file of the CAs the collectors' certificates are checked against
+    std::vector<DebugStep> debugSteps;  // debug actions and properties applied at their frames
+    std::optional<Engine::DateTime> now;  // the wall clock at the start; it then runs with unscaled time
 };
 
 // The player data folder of a run: --data-dir, or the default one.

@@ -45,6 +45,7 @@ Engine::RuntimeOptions RuntimeOptionsFor(const GameStartupOptions& options) {
     out.assetsDir = options.assetsDir;
     out.dataDir = DataDirOf(options);
     out.device.language = DeviceLanguage();
+    out.wallClockStart = options.now;
     return out;
 }
 

@@ -43,6 +43,7 @@ struct GameStartupOptions {
     std::filesystem::path remoteConfigFile;  // remote values applied at boot instead of a fetch
     std::string scene;                       // loaded instead of the boot scene; empty: the boot
     Sdk::CollectorOptions collectors;        // over the data folder's collector settings
+    std::optional<Engine::DateTime> now;     // the wall clock's start (RuntimeOptions::wallClockStart)
 };
 
 class GameStartup {

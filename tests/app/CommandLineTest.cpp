@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,73 @@ TEST(CommandLine, ValuesAtTheEdgesOfTheirRangesAreTaken) {
     EXPECT_EQ(options.frames, 0);
     EXPECT_EQ(options.levels, 2147483647);
     EXPECT_EQ(options.dataDir, "d");
+}
+
+#if SANDART_DEV_TOOLS
+TEST(CommandLine, DebugStepsAreReadWithTheirFrameAndMalformedOnesRefused) {
+    const struct {
+        std::string text;
+        std::string category, name;
+        std::optional<std::string> value;
+        long long frame;
+    } good[] = {
+        {"Tools/TestCrash@30", "Tools", "TestCrash", std::nullopt, 30},
+        {"Game/RewardCase=NoInternet@1", "Game", "RewardCase", "NoInternet", 1},
+        {"Game/LevelNumber=-2@9", "Game", "LevelNumber", "-2", 9},
+        // Only the first '/' and '=' and the last '@' divide.
+        {"Message boards/Show a/b=x=y@12", "Message boards", "Show a/b", "x=y", 12},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        App::RunOptions options;
+        ASSERT_EQ(Parse({"--debug", c.text}, options), "");
+        ASSERT_EQ(options.debugSteps.size(), 1u);
+        const App::DebugStep& step = options.debugSteps[0];
+        EXPECT_EQ(step.category, c.category);
+        EXPECT_EQ(step.name, c.name);
+        EXPECT_EQ(step.value, c.value);
+        EXPECT_EQ(step.frame, c.frame);
+    }
+    App::RunOptions repeated;
+    ASSERT_EQ(Parse({"--debug", "A/B@2", "--debug", "C/D=1@1"}, repeated), "");
+    EXPECT_EQ(repeated.debugSteps.size(), 2u);
+
+    const struct {
+        std::string text;
+        std::string message;
+    } malformed[] = {
+        {"Tools/TestCrash", "needs the frame"},
+        {"Tools/TestCrash@", "the frame must be a whole number from 1, not ''"},
+        {"Tools/TestCrash@0", "the frame must be a whole number from 1, not '0'"},
+        {"Tools/TestCrash@3x", "the frame must be a whole number from 1, not '3x'"},
+        {"Tools/TestCrash@99999999999999999999", "the frame must be a whole number from 1, not '99999999999999999999'"},
+        {"TestCrash@3", "'TestCrash' must name a category and an entry"},
+        {"/TestCrash@3", "'/TestCrash' must name a category and an entry"},
+        {"Tools/@3", "'Tools/' must name a category and an entry"},
+        {"Game/LevelNumber=@3", "needs a value after '='"},
+    };
+    for (const auto& c : malformed) {
+        SCOPED_TRACE(c.text);
+        App::RunOptions options;
+        const std::string message = Parse({"--debug", c.text}, options);
+        EXPECT_NE(message.find("--debug: '" + c.text + "': " + c.message), std::string::npos) << message;
+    }
+}
+#endif
+
+TEST(CommandLine, NowTakesTheStoredDateTextAndRefusesOtherText) {
+    App::RunOptions options;
+    ASSERT_EQ(Parse({"--now", "2027-01-04T10:00:00Z"}, options), "");
+    ASSERT_TRUE(options.now);
+    EXPECT_EQ(options.now->ToString(), "2027-01-04T10:00:00Z");
+    for (const std::string text : {"", "tomorrow", "2027-13-04T10:00:00Z", "2027-01-04 10:00"}) {
+        SCOPED_TRACE(text);
+        App::RunOptions refused;
+        const std::string message = Parse({"--now", text}, refused);
+        EXPECT_NE(message.find("--now: must be a date and time such as 2027-01-04T10:00:00Z, not '" + text + "'"),
+                  std::string::npos)
+            << message;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A headless run of the game, seen through its trace.
 #include "app/Runner.h"
 
+#include "app/DebugStep.h"
+
 #include "platform/data/Debug.h"
 #include "platform/web/LoopbackServer.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,5 +204,82 @@ TEST(Runner, TheRemoteConfigIsFetchedAppliedAndKeptAndItsQueryNeverReachesTheLog
     EXPECT_FALSE(secretLogged(log));
     EXPECT_EQ(ReadText(Dir() / "data" / "remote_config.json"), document);
 }
+
+// --now: the run's trace starts and ends at its wall clock, which ran with the frames (here
+// held by an input script with a pause in it), and the system clock is back after the run.
+TEST(Runner, NowFixesTheWallClockForTheRunAndTheSystemClockIsBackAfterIt) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path script = Dir() / "script.json";
+    std::ofstream(script) << R"([{"frame": 10, "type": "pause"}, {"frame": 60, "type": "resume"}])";
+    App::RunOptions options;
+    options.headless = true;
+    options.dt = 0.25;
+    options.inputScript = script.string();
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
+    options.now = Engine::DateTime::Parse("9000-01-04T10:00:00Z");
+    ASSERT_EQ(App::Run(options), 0);
+
+    const std::vector<nlohmann::json> trace = TraceOf(options.traceFile);
+    EXPECT_EQ(trace.front()["now"], "9000-01-04T10:00:00Z");
+    ASSERT_EQ(trace.back()["type"], "run_end");
+    EXPECT_EQ(trace.back()["frames"], 60);
+    EXPECT_EQ(trace.back()["now"], "9000-01-04T10:00:15Z") << "60 frames of 0.25 s";
+    std::vector<nlohmann::json> pauses;
+    for (const auto& event : trace) {
+        if (event["type"] == "application_pause") pauses.push_back({event["frame"], event["paused"]});
+    }
+    EXPECT_EQ(pauses, (std::vector<nlohmann::json>{{10, true}, {60, false}}));
+    EXPECT_LT(Engine::DateTime::UtcNow(), *options.now) << "the system clock";
+}
+
+#if SANDART_DEV_TOOLS
+// --debug: a property set and an action invoked at their frames through the game's debug
+// options, a choice by name; one naming no entry or giving a value that does not fit is
+// logged and the run goes on.
+TEST(Runner, DebugStepsActAtTheirFramesAndARefusedOneIsLoggedWhileTheRunGoesOn) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    App::RunOptions options;
+    options.headless = true;
+    options.frames = 320;
+    options.dataDir = (Dir() / "data").string();
+    options.traceFile = (Dir() / "trace.jsonl").string();
+    for (const char* text : {"Game/CompleteLevel@310", "Game/LevelNumber=3@300", "Nowhere/Nothing@2",
+                             "Game/RewardCase=CloseReward@300", "Game/RewardCase=4@300", "Game/CompleteLevel=1@300"}) {
+        std::string error;
+        std::optional<App::DebugStep> step = App::DebugStep::Parse(text, error);
+        ASSERT_TRUE(step) << error;
+        options.debugSteps.push_back(*step);
+    }
+    Engine::LogCapture log;
+    ASSERT_EQ(App::Run(options), 0);
+
+    std::vector<nlohmann::json> applied;
+    long long levelEnd = -1;
+    std::string nextLevel;
+    for (const auto& event : TraceOf(options.traceFile)) {
+        if (event["type"] == "debug") {
+            applied.push_back({event["frame"], event["category"], event["name"], event["value"], event["ok"]});
+        }
+        if (event["type"] == "game_state" && event["event"] == "level_end") levelEnd = event["frame"];
+        if (event["type"] == "level_created") nextLevel = event["template"];
+    }
+    EXPECT_EQ(applied, nlohmann::json::parse(R"([[2, "Nowhere", "Nothing", null, false],
+        [300, "Game", "LevelNumber", "3", true], [300, "Game", "RewardCase", "CloseReward", true],
+        [300, "Game", "RewardCase", "4", false], [300, "Game", "CompleteLevel", "1", false],
+        [310, "Game", "CompleteLevel", null, true]])")
+                           .get<std::vector<nlohmann::json>>());
+    EXPECT_EQ(levelEnd, 310);
+    EXPECT_EQ(nextLevel, "Level4") << "the level number set, then the level completed";
+    const std::string errors[] = {
+        "--debug at frame 2: no debug action 'Nowhere/Nothing'",
+        "--debug at frame 300: 'Game/RewardCase': 4 is out of range: the choices are 0 to 3",
+        "--debug at frame 300: 'Game/CompleteLevel' is an action: it takes no value",
+    };
+    for (const std::string& error : errors) EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, error)) << error;
+}
+#endif
 
 }  // namespace

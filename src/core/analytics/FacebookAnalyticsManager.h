@@ -14,7 +14,7 @@ public:
     void Awake() override;
     bool SendEvent(const std::string& customEvent, const Parameters& customEventParams) override;
     // The application's pause (true) and return (false).
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
     std::shared_ptr<Sdk::SocialAppEvents> m_sdk;  // injected
 

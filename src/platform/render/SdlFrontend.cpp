@@ -206,6 +206,22 @@ void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputE
             if (event.type == SDL_FINGERUP) m_finger.reset();
             break;
         }
+        case SDL_WINDOWEVENT: {
+            // Minimised or unfocused is the background; an offscreen surface never goes there,
+            // so screenshot runs stay the same.
+            if (m_options.offscreen) break;
+            const Uint8 change = event.window.event;
+            if (change == SDL_WINDOWEVENT_MINIMIZED || change == SDL_WINDOWEVENT_RESTORED) {
+                m_minimised = change == SDL_WINDOWEVENT_MINIMIZED;
+            } else if (change == SDL_WINDOWEVENT_FOCUS_LOST || change == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                m_focused = change == SDL_WINDOWEVENT_FOCUS_GAINED;
+            } else {
+                break;
+            }
+            // The runtime raises only changes.
+            out.push_back({m_minimised || !m_focused ? Type::Pause : Type::Resume, {}, Engine::KeyCode::None});
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) break;
@@ -229,11 +245,14 @@ void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputE
 
 void SdlFrontend::RenderFrame() {
     if (!m_isInput) {
-        // Another backend plays; the window's own events still count: closing it quits the run.
+        // Another backend plays; the window's own events still count: closing it quits the
+        // run, minimising it pauses the application.
         m_drained.clear();
         PumpEvents(m_drained);
         for (const auto& e : m_drained) {
             if (e.type == Engine::InputEvent::Type::Quit) Engine::Application::Quit();
+            if (e.type == Engine::InputEvent::Type::Pause) Engine::Application::SetPaused(true);
+            if (e.type == Engine::InputEvent::Type::Resume) Engine::Application::SetPaused(false);
         }
     }
     long long frame = Engine::Time::FrameCount();

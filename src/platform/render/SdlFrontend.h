@@ -67,8 +67,9 @@ public:
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
 
-    // Live input: the window's pointer and keys. When another backend feeds the engine the
-    // frontend still drains the window's events each frame (quit, resize, fullscreen). The
+    // Live input: the window's pointer and keys, and Pause/Resume as the window is minimised
+    // or loses focus and comes back. When another backend feeds the engine the frontend still
+    // drains the window's events each frame (quit, pause, resize, fullscreen). The
     // debug console sees every event first and keeps the ones that are its own.
     void Poll(long long frame, double realtime, std::vector<Engine::InputEvent>& out) override;
     void SetIsInput(bool isInput) { m_isInput = isInput; }
@@ -110,6 +111,8 @@ private:
     bool m_ttfStarted = false;
     bool m_isInput = false;
     bool m_fullscreen = false;
+    bool m_minimised = false;
+    bool m_focused = true;  // a window opens in front
     std::optional<SDL_FingerID> m_finger;  // the touch that acts as the primary pointer
     std::vector<Engine::InputEvent> m_drained;
     std::chrono::steady_clock::time_point m_nextFrame;

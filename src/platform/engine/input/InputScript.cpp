@@ -41,7 +41,7 @@ bool ParseEvent(const Json& e, InputScript::TimedEvent& out, std::string& proble
         out.time = e["time"].get<double>();
     }
     if (!e.contains("type") || !e["type"].is_string()) {
-        problem = "needs a \"type\": down, move, up, key_down or key_up";
+        problem = "needs a \"type\": down, move, up, key_down, key_up, pause or resume";
         return false;
     }
     const std::string type = e["type"].get<std::string>();
@@ -74,6 +74,10 @@ bool ParseEvent(const Json& e, InputScript::TimedEvent& out, std::string& proble
         }
         out.event.type = type == "key_down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         out.event.key = *key;
+        return true;
+    }
+    if (type == "pause" || type == "resume") {
+        out.event.type = type == "pause" ? InputEvent::Type::Pause : InputEvent::Type::Resume;
         return true;
     }
     problem = fmt::format("unknown type \"{}\"", type);

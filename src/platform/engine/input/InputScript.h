@@ -6,8 +6,12 @@
 //       { "time": 0.5, "type": "move", "x": 560, "y": 900 },
 //       { "frame": 40, "type": "up",   "x": 560, "y": 900 },
 //       { "frame": 50, "type": "key_down", "key": "V" },
-//       { "frame": 51, "type": "key_up",   "key": "V" } ] }
+//       { "frame": 51, "type": "key_up",   "key": "V" },
+//       { "frame": 60, "type": "pause" },
+//       { "frame": 90, "type": "resume" } ] }
 //
+// "pause" and "resume" send the application to the background and back, as minimising the
+// window does (Application::SetPaused; one that changes nothing raises nothing).
 // An event is timed by "frame" (delivered at the start of that frame, counting from 1) or
 // by "time" (real seconds since start; delivered in the first frame that reached it).
 // Events are delivered in file order and must not go back in time. Positions are screen

@@ -91,7 +91,7 @@ const std::filesystem::path& Application::PersistentDataPath() { return Runtime:
 const std::filesystem::path& Application::AssetsPath() { return Runtime::Current().GetDevice().assetsPath; }
 void Application::Quit() { Runtime::Current().GetDevice().quitRequested = true; }
 bool Application::IsPaused() { return Runtime::Current().GetDevice().paused; }
-void Application::SetPaused(bool paused) { Runtime::Current().GetDevice().paused = paused; }
+void Application::SetPaused(bool paused) { Runtime::Current().SetPaused(paused); }
 
 int QualitySettings::VSyncCount() { return Runtime::Current().GetDevice().vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { Runtime::Current().GetDevice().vSyncCount = count; }

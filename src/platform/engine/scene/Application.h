@@ -69,6 +69,7 @@ public:
     static void Quit();  // the runner stops after the current frame
     // The application is in the background (window minimised or unfocused, an ad playing).
     static bool IsPaused();
+    // A change raises OnApplicationPause (Runtime::SetPaused); the frames go on.
     static void SetPaused(bool paused);
 };
 

@@ -18,6 +18,13 @@
 //   OnDestroy   once, at the end of the frame of the Destroy call, if Awake ran.
 //   OnFieldsAnimated  after an animation curve wrote one of its registered fields directly,
 //               so what the component derives from them can follow.
+//   OnApplicationPause  when Application::SetPaused changes the paused flag (the window
+//               minimised or unfocused, an input script's "pause"/"resume"), inside that
+//               call: every component whose OnEnable ran and that is not being destroyed,
+//               scene by scene in load order (the scene kept across loads last), objects
+//               parent first in sibling order, components in their object's order. Frames
+//               and every clock go on while paused, in a window as headless, so a run
+//               plays the same with or without pauses but for what the components do.
 //
 // Once Destroy is called the component gets no more updates and its routines do not
 // resume; handles to it read as empty after the end of that frame.
@@ -73,6 +80,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnFieldsAnimated() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 protected:
     Component() = default;

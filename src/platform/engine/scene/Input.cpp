@@ -93,6 +93,9 @@ void InputState::Apply(const InputEvent& e) {
         case InputEvent::Type::Quit:
             m_quit = true;
             break;
+        case InputEvent::Type::Pause:
+        case InputEvent::Type::Resume:
+            break;
     }
 }
 

@@ -29,7 +29,9 @@ std::string_view KeyName(KeyCode key);
 std::optional<KeyCode> KeyFromName(std::string_view name);  // "V", "Space", "F11"...
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit };
+    // Pause and Resume: the application went to the background and came back (the runtime
+    // applies them through Runtime::SetPaused; the input state ignores them).
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Pause, Resume };
     Type type = Type::PointerMove;
     Vector2 position;          // pointer events
     KeyCode key = KeyCode::None;  // key events

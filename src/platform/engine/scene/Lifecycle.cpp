@@ -149,6 +149,18 @@ void Lifecycle::DestroyTree(GameObject& go) {
     }
 }
 
+void Lifecycle::NotifyPause(GameObject& root, bool paused) {
+    // Index loop: a callback may add components, which have not been enabled yet.
+    for (std::size_t i = 0; i < root.m_components.size(); ++i) {
+        Component& c = *root.m_components[i];
+        if (c.m_enabledNotified && !c.m_destroying) c.OnApplicationPause(paused);
+    }
+    Walk children(root);
+    for (GameObject* child : ChildrenOf(root)) {
+        if (child->Parent() == &root) NotifyPause(*child, paused);
+    }
+}
+
 void Lifecycle::MarkDestroying(GameObject& root) {
     root.m_destroying = true;
     for (auto& c : root.m_components) c->m_destroying = true;
@@ -183,6 +195,16 @@ void Runtime::CallUpdaters(std::vector<Component*>& list, void (Component::*call
         if (c->m_destroying || !c->m_started || !c->m_enabled) continue;
         if (!c->m_gameObject->m_activeInHierarchy) continue;
         (c->*callback)();
+    }
+}
+
+void Runtime::NotifyPause(bool paused) {
+    Lifecycle::Walk walk(*this);
+    for (Scene* scene : m_scenes.ScenesWithPersistent()) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            // A root a callback moved elsewhere is told there, if at all.
+            if (root->Parent() == nullptr && root->GetScene() == scene) Lifecycle::NotifyPause(*root, paused);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where components are woken, enabled, disabled and told of their destruction. Every
-// engine call of Awake, OnEnable, OnDisable and OnDestroy goes through here; Lifecycle.cpp
+// Where components are woken, enabled, disabled, told of their destruction and of the
+// application's pause. Every engine call of Awake, OnEnable, OnDisable, OnDestroy and
+// OnApplicationPause goes through here; Lifecycle.cpp
 // also defines the runtime's lifecycle steps (Start, the updates, Destroy and the
 // end-of-frame flush). The order is written at the top of Component.h.
 //
@@ -71,6 +72,10 @@ public:
     // OnDestroy of every awake one (children first), then routines end.
     static void NotifyDestroy(GameObject& root);
     static void NotifyDestroy(Component& component);
+
+    // OnApplicationPause of every enabled component under `root` that is not being
+    // destroyed, parent first.
+    static void NotifyPause(GameObject& root, bool paused);
 
     // Shut-down of a whole subtree without deferral (scene unload, runtime end).
     static void MarkDestroying(GameObject& root);

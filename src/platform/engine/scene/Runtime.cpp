@@ -56,6 +56,12 @@ Runtime::Runtime(RuntimeOptions options)
         frame = m_time.frameCount;
         time = m_time.time;
     });
+    if (m_options.wallClockStart) {
+        // Unscaled: a time scale of 0 (a pause menu, an ad) must not stop the day.
+        DateTime::SetClockOverride([this, start = m_options.wallClockStart->ToUniversalTime()] {
+            return start + TimeSpan::FromSeconds(m_time.unscaledTime);
+        });
+    }
 
     if (!m_options.dataDir.empty()) {
         std::string error;
@@ -77,6 +83,7 @@ Runtime::~Runtime() {
     m_scenes.FreeAll();
     if (m_preferences) m_preferences->Flush();
     m_preferences.reset();
+    if (m_options.wallClockStart) DateTime::SetClockOverride({});
     auto& stack = RuntimeStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     if (stack.empty()) {
@@ -143,8 +150,20 @@ void Runtime::PollInput() {
     if (!m_inputBackend) return;
     m_eventBuffer.clear();
     m_inputBackend->Poll(m_time.frameCount, m_time.realtime, m_eventBuffer);
-    for (const auto& e : m_eventBuffer) m_input.Apply(e);
+    for (const auto& e : m_eventBuffer) {
+        m_input.Apply(e);
+        if (e.type == InputEvent::Type::Pause || e.type == InputEvent::Type::Resume) {
+            SetPaused(e.type == InputEvent::Type::Pause);
+        }
+    }
     if (m_input.QuitRequested()) m_device.quitRequested = true;
+}
+
+void Runtime::SetPaused(bool paused) {
+    if (m_device.paused == paused) return;
+    m_device.paused = paused;
+    Trace::Write("application_pause", {{"paused", paused}});
+    NotifyPause(paused);
 }
 
 void Runtime::FixedSteps() {

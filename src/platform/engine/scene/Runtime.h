@@ -6,7 +6,7 @@
 //
 // One frame, in order (Frame() in Runtime.cpp, one commented line per step):
 //   1. advance time          fixed delta in headless runs, measured otherwise
-//   2. poll input            the backend's events for this frame
+//   2. poll input            the backend's events for this frame (pause and resume included)
 //   3. AfterInput hooks      main-thread completions of background work
 //   4. start                 Start() of every component enabled since the last start step
 //   5. fixed steps           FixedUpdate, then FixedStep hooks (physics), per accumulated step
@@ -26,6 +26,7 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Scenes.h"
 #include "platform/engine/scene/Time.h"
+#include "platform/math/DateTime.h"
 #include "platform/object/Object.h"
 #include "platform/rx/Subscription.h"
 
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,10 @@ struct RuntimeOptions {
     std::filesystem::path dataDir;         // empty: no preference store
     std::vector<std::string> buildScenes;  // build index order; empty: read assets/scenes/build.json
     DeviceState device;
+    // The wall clock's time at the start (`--now`): DateTime::UtcNow() is then this plus the
+    // runtime's unscaled time, until the runtime ends and the system clock is back. None:
+    // the clock is left as it is.
+    std::optional<DateTime> wallClockStart;
 };
 
 class Runtime {
@@ -93,6 +99,10 @@ public:
     RandomGenerator& GetRandom() { return m_random; }
     RoutineScheduler& GetRoutines() { return m_routines; }
     DeviceState& GetDevice() { return m_device; }
+    // On a change only: the flag, the trace's "application_pause", then OnApplicationPause of
+    // every enabled component (the order is at the top of Component.h). Pause and Resume
+    // input events come here in the input step.
+    void SetPaused(bool paused);
     // Frames advance by a fixed delta (a headless, repeatable run), not by measured time.
     bool HasFixedFrameDelta() const { return m_options.fixedFrameDelta > 0.0; }
     PreferenceStore* GetPreferences() { return m_preferences.get(); }
@@ -170,6 +180,7 @@ private:
     void CallUpdaters(std::vector<Component*>& list, void (Component::*callback)());
     void DestroyDue();
     void FlushDestroyed();
+    void NotifyPause(bool paused);
     // Scene unloads: `roots` hear of their destruction and are freed inside the call.
     void DestroyNow(const std::vector<GameObject*>& roots);
     void RemoveHook(std::uint64_t id);

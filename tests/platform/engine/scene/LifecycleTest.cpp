@@ -1,5 +1,7 @@
 // The component lifecycle and the order of one frame, checked against the order written
 // at the top of Component.h and Runtime.h through one log of calls.
+#include "platform/data/Trace.h"
+#include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Input.h"
@@ -8,8 +10,11 @@
 #include "platform/engine/scene/Transform.h"
 #include "platform/object/Object.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +55,7 @@ public:
         Record("OnDestroy");
         if (m_onDestroy) m_onDestroy(*this);
     }
+    void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
 
 private:
     void Record(const char* call) { Events().push_back(Name() + "." + call); }
@@ -130,6 +136,56 @@ TEST_F(Lifecycle, OneFrameRunsItsStepsInTheDocumentedOrder) {
     m_runtime.Frame();
     EXPECT_EQ(Take(), (Log{"Poll", "AfterInput", "A.FixedUpdate", "FixedStep", "A.Update", "Animation", "Tween",
                            "Render", "EndOfFrameHook", "A.OnDisable", "A.OnDestroy"}));
+}
+
+// The calls of `log` that contain `part`.
+Log Only(const Log& log, const std::string& part) {
+    Log kept;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(kept),
+                 [&](const std::string& call) { return call.find(part) != std::string::npos; });
+    return kept;
+}
+
+// Only a change reaches the components, from a script's input step and from the API alike:
+// enabled ones, in load order with the scene kept across loads last, parents first.
+TEST_F(Lifecycle, APauseChangeReachesEachEnabledComponentOnceInTheEngineOrder) {
+    Recorder* kept = MakeRecorder("Kept");
+    m_runtime.DontDestroyOnLoad(kept->GetGameObject());
+    Recorder* a = MakeRecorder("A");
+    MakeRecorder("B", &a->GetTransform());
+    MakeRecorder("Off")->SetEnabled(false);
+    MakeRecorder("Inactive")->GetGameObject().SetActive(false);
+    MakeRecorder("C");
+    std::string error;
+    std::unique_ptr<Engine::InputScript> script = Engine::InputScript::Parse(
+        R"([{"frame": 2, "type": "pause"}, {"frame": 3, "type": "pause"}, {"frame": 4, "type": "resume"}])", "s", error);
+    ASSERT_TRUE(script) << error;
+    m_runtime.SetInputBackend(std::move(script));
+    std::vector<nlohmann::json> raised;
+    Engine::Trace::Listener previous = Engine::Trace::SetListener([&](const nlohmann::json& e) {
+        if (e["type"] == "application_pause") raised.push_back({e["frame"], e["paused"]});
+    });
+    m_runtime.Frame();
+    Take();
+
+    const Log pause{"A.Pause", "B.Pause", "C.Pause", "Kept.Pause"};
+    const Log resume{"A.Resume", "B.Resume", "C.Resume", "Kept.Resume"};
+    m_runtime.Frame();
+    const Log second = Take();
+    EXPECT_EQ(Only(second, "Pause"), pause);
+    EXPECT_LT(std::find(second.begin(), second.end(), "A.Pause"), std::find(second.begin(), second.end(), "A.Update"))
+        << "raised in the input step";
+    EXPECT_TRUE(Engine::Application::IsPaused());
+    m_runtime.Frame();
+    EXPECT_EQ(Only(Take(), "Pause"), Log{});
+    m_runtime.Frame();
+    EXPECT_EQ(Only(Take(), "Resume"), resume);
+
+    Engine::Application::SetPaused(true);
+    Engine::Application::SetPaused(true);
+    EXPECT_EQ(Take(), pause);
+    Engine::Trace::SetListener(std::move(previous));
+    EXPECT_EQ(raised, (std::vector<nlohmann::json>{{2, true}, {4, false}, {4, true}}));
 }
 
 TEST_F(Lifecycle, AwakeWaitsForTheFirstActivation) {

@@ -4,6 +4,7 @@
 #include "platform/engine/scene/Random.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
+#include "platform/math/DateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,32 @@ std::vector<std::uint32_t> Draws(RandomGenerator& random, int count) {
     std::vector<std::uint32_t> values;
     for (int i = 0; i < count; ++i) values.push_back(random.NextUInt());
     return values;
+}
+
+// A run's wall clock starts at its time and runs with unscaled time, so a time scale of 0
+// does not stop the day; the system clock is back once the runtime ends.
+TEST(TimeValues, ARunsWallClockRunsWithUnscaledTimeUntilTheRuntimeEnds) {
+    using Engine::DateTime;
+    for (const char* text : {"9000-05-06T07:08:09Z", "9000-05-06T09:08:09+02:00"}) {
+        SCOPED_TRACE(text);
+        const DateTime start(9000, 5, 6, 7, 8, 9, Engine::DateTimeKind::Utc);
+        {
+            Engine::RuntimeOptions options;
+            options.fixedFrameDelta = 0.25;
+            options.wallClockStart = DateTime::Parse(text);
+            Runtime runtime(options);
+            EXPECT_EQ(DateTime::UtcNow(), start);
+            EXPECT_EQ(DateTime::UtcNow().Kind(), Engine::DateTimeKind::Utc);
+            Time::SetTimeScale(0.0f);
+            runtime.RunFrames(2);
+            EXPECT_EQ(DateTime::UtcNow(), start.AddSeconds(0.5));
+            Time::SetTimeScale(3.0f);
+            runtime.RunFrames(2);
+            EXPECT_EQ(DateTime::UtcNow(), start.AddSeconds(1.0));
+            EXPECT_EQ(DateTime::Now(), start.AddSeconds(1.0).ToLocalTime());
+        }
+        EXPECT_LT(DateTime::UtcNow(), start) << "the system clock";
+    }
 }
 
 TEST(Random, TheSameSeedGivesTheSameSequence) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -22,6 +23,14 @@ using Json = nlohmann::json;
 const char* const kUVKeys[Mesh::kUVChannels] = {"uv", "uv1", "uv2", "uv3"};
 
 constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kNotBase64 = 64;
+// Each character's digit, or kNotBase64: a lookup per character where a search was most of a read.
+constexpr std::array<std::uint8_t, 256> kDigits = [] {
+    std::array<std::uint8_t, 256> digits{};
+    digits.fill(kNotBase64);
+    for (std::size_t i = 0; i < kBase64.size(); ++i) digits[static_cast<unsigned char>(kBase64[i])] = static_cast<std::uint8_t>(i);
+    return digits;
+}();
 
 // A compact array: its 32-bit little-endian values, base64 with padding.
 std::string Base64Of(std::span<const std::uint32_t> values) {
@@ -48,25 +57,26 @@ std::string Base64Of(std::span<const std::uint32_t> values) {
 // The 32-bit little-endian values of a compact array; false when it is not base64 of whole values.
 bool ValuesOf(std::string_view text, std::vector<std::uint32_t>& out) {
     if (text.size() % 4 != 0) return false;
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    std::string bytes(text.size() / 4 * 3, '\0');
+    std::size_t size = 0;
     for (std::size_t i = 0; i < text.size(); i += 4) {
         std::uint32_t chunk = 0;
         int padding = 0;
         for (std::size_t j = 0; j < 4; ++j) {
             const char c = text[i + j];
-            std::size_t digit = 0;
+            std::uint8_t digit = 0;
             if (c == '=' && i + 4 == text.size() && j >= 2) {
                 ++padding;
-            } else if (padding > 0 || (digit = kBase64.find(c)) == std::string_view::npos) {
+            } else if (padding > 0 || (digit = kDigits[static_cast<unsigned char>(c)]) == kNotBase64) {
                 return false;
             }
             chunk = chunk << 6 | static_cast<std::uint32_t>(digit);
         }
-        bytes += static_cast<char>((chunk >> 16) & 0xffu);
-        if (padding < 2) bytes += static_cast<char>((chunk >> 8) & 0xffu);
-        if (padding < 1) bytes += static_cast<char>(chunk & 0xffu);
+        bytes[size++] = static_cast<char>((chunk >> 16) & 0xffu);
+        if (padding < 2) bytes[size++] = static_cast<char>((chunk >> 8) & 0xffu);
+        if (padding < 1) bytes[size++] = static_cast<char>(chunk & 0xffu);
     }
+    bytes.resize(size);
     if (bytes.size() % 4 != 0) return false;
     out.resize(bytes.size() / 4);
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -25,6 +25,7 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/rx/Subscription.h"
 #include "shell/CompositionRoot.h"
+#include "shell/GameStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,7 @@ public:
         Assets::Catalog catalog = Assets::Catalog::Read(assets, problems);
         for (const std::string& p : problems) m_error += p + "\n";
         m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
+        m_loader->SetCacheBytes(Zarvo::Shell::GameStartup::kAssetCacheBytes);
         // The level index as the game stored it before the user's record, carried into the user.
         Engine::PlayerPrefs::SetInt(PrefsKeys::CurrentLevelIndex, levelIndex);
         m_boot = std::make_unique<Zarvo::Shell::CompositionRoot>(m_runtime, m_loader.get());

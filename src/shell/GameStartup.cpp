@@ -165,6 +165,7 @@ GameStartup::GameStartup(const GameStartupOptions& options)
             return;
         }
         m_loader = std::make_unique<Assets::AddressableLoader>(assets, std::move(catalog));
+        m_loader->SetCacheBytes(kAssetCacheBytes);
     }
     // The project-wide container, before any scene: each scene gets its context as it loads.
     m_root = std::make_unique<CompositionRoot>(m_runtime, m_loader.get());

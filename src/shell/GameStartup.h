@@ -5,9 +5,10 @@
 //   construction  the runtime (fixed or measured frame time, the player data folder, the
 //                 device language) with its main-thread dispatcher, which brings the web
 //                 client's answers to it, the content catalogue with a level file added to it,
-//                 the asset loader, the composition root installed with the collector clients
-//                 the settings name (an earlier run's crash reports handed to the "crash" one),
-//                 the level file loaded once to check it
+//                 the asset loader (keeping kAssetCacheBytes of released assets), the
+//                 composition root installed with the collector clients the settings name
+//                 (an earlier run's crash reports handed to the "crash" one), the level file
+//                 loaded once to check it
 //   Boot          remote values before any module reads its configs (a level list only
 //                 when it can be played), the level order made the level file alone, then the
 //                 boot scene (or the scene asked for) queued to load at the end of the first frame
@@ -21,6 +22,7 @@
 #include "platform/sdk/CollectorSettings.h"
 #include "shell/CompositionRoot.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -48,6 +50,10 @@ struct GameStartupOptions {
 
 class GameStartup {
 public:
+    // Released assets the loader keeps: the shipped level order's levels all fit (about
+    // 4.5 MB as the loader counts them), so a long run reads each of them once.
+    static constexpr std::size_t kAssetCacheBytes = std::size_t{6} << 20;
+
     explicit GameStartup(const GameStartupOptions& options);
     ~GameStartup();
     GameStartup(const GameStartup&) = delete;

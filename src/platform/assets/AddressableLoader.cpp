@@ -270,6 +270,8 @@ void AddressableLoader::SetDecoder(AssetType type, std::shared_ptr<const AssetDe
     m_state->m_store.SetDecoder(type, std::move(decoder));
 }
 
+void AddressableLoader::SetCacheBytes(std::size_t bytes) { m_state->m_store.SetCacheBytes(bytes); }
+
 AsyncOperationHandle<std::vector<ResourceLocation>> AddressableLoader::LoadResourceLocationsAsync(std::string_view label) {
     return AsyncOperationHandle<std::vector<ResourceLocation>>(m_state->StartLocations(label));
 }

@@ -18,8 +18,10 @@
 // Lifetime. An asset stays loaded while anything holds it: a succeeded, unreleased handle; an
 // instance made from it (until the instance is freed or released); an asset or a loaded scene
 // whose content refers to it by GUID (a scene that sends an object to the scene kept across
-// loads holds its assets as long as that scene). The last release frees it at once; a later
-// load reads the file again. The loader owns every asset; destroying it frees them (handles then read
+// loads holds its assets as long as that scene). By default the last release frees it at once
+// and a later load reads the file again. SetCacheBytes keeps released assets, up to a number
+// of bytes, for later loads to take back unread (AssetStore.h says how they are counted and
+// which go first). The loader owns every asset; destroying it frees them (handles then read
 // empty). Loads still running when the loader is destroyed, or when its runtime ends first,
 // read Failed with an error saying so, and their Completed callbacks are dropped uncalled: no
 // callback runs during teardown. The background thread finishes the file it is on and is
@@ -40,6 +42,7 @@
 #include "platform/engine/content/AssetResolver.h"
 #include "platform/engine/scene/Scene.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -82,6 +85,8 @@ public:
     const std::filesystem::path& AssetsDir() const;
     // This loader decodes `type` with `decoder` from now on (in place of the registered one).
     void SetDecoder(AssetType type, std::shared_ptr<const AssetDecoder> decoder);
+    // Released assets are kept up to `bytes` from now on; 0 (the default) frees them at once.
+    void SetCacheBytes(std::size_t bytes);
 
     // Every asset with the label (none is not an error), catalogue order.
     AsyncOperationHandle<std::vector<ResourceLocation>> LoadResourceLocationsAsync(std::string_view label);
@@ -127,6 +132,7 @@ public:
     Engine::Object* Resolve(std::string_view guid, std::string& error) override;
     std::string GuidOf(const Engine::Object& asset) const override;
 
+    // Built and not freed: held, or released and kept by the cache.
     bool IsLoaded(std::string_view guid) const;
     // Files queued for or being read by the background thread.
     std::size_t PendingReads() const;

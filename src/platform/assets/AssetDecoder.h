@@ -10,6 +10,7 @@
 #include "platform/engine/content/ContentLoader.h"
 
 #include <any>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ namespace Assets {
 struct DecodeResult {
     std::any data;      // handed to Build
     std::string error;  // empty on success; names the file
+    // What the built asset keeps in memory, about: the file's size unless the decoder says more.
+    std::size_t bytes = 0;
 };
 
 class AssetDecoder {

@@ -32,6 +32,11 @@ void AssetStore::SetDecoder(AssetType type, std::shared_ptr<const AssetDecoder> 
     }
 }
 
+void AssetStore::SetCacheBytes(std::size_t bytes) {
+    m_cacheBytes = bytes;
+    Trim();
+}
+
 std::shared_ptr<const AssetDecoder> AssetStore::DecoderFor(AssetType type) const {
     auto it = m_decoders.find(type);
     return it == m_decoders.end() ? nullptr : it->second;
@@ -52,11 +57,12 @@ void AssetStore::AddSlot(const std::shared_ptr<Detail::LoadOperation>& op, const
     op->slots.push_back({entry.guid, true});
     op->results.emplace_back();
     Record& record = m_records[entry.guid];
-    ++record.holds;
     if (record.loaded) {
+        Hold(record);
         op->results[index] = record.object.get();
         return;
     }
+    ++record.holds;
     record.waiters.push_back({op, index});
     ++op->waiting;
     if (record.entry != nullptr) return;  // already being read
@@ -81,11 +87,38 @@ void AssetStore::ReleaseHold(const std::string& guid) {
     if (it == m_records.end()) return;
     Record& record = it->second;
     if (--record.holds > 0 || !record.loaded) return;  // a read with no holds is dropped on arrival
-    std::unique_ptr<Engine::Object> object = std::move(record.object);
-    std::vector<std::string> dependencies = std::move(record.dependencies);
+    if (m_cacheBytes == 0 || record.bytes > m_cacheBytes) {
+        Free(guid);
+        return;
+    }
+    m_released.push_back(guid);
+    m_releasedBytes += record.bytes;
+    Trim();
+}
+
+void AssetStore::Hold(Record& record) {
+    if (record.holds++ > 0) return;
+    std::erase(m_released, record.entry->guid);
+    m_releasedBytes -= record.bytes;
+}
+
+void AssetStore::Free(const std::string& guid) {
+    auto it = m_records.find(guid);
+    if (it == m_records.end()) return;
+    std::unique_ptr<Engine::Object> object = std::move(it->second.object);
+    std::vector<std::string> dependencies = std::move(it->second.dependencies);
     m_records.erase(it);
     object.reset();
     for (const auto& d : dependencies) ReleaseHold(d);
+}
+
+void AssetStore::Trim() {
+    while (m_releasedBytes > m_cacheBytes && !m_released.empty()) {
+        const std::string guid = std::move(m_released.front());
+        m_released.pop_front();
+        m_releasedBytes -= m_records.at(guid).bytes;
+        Free(guid);
+    }
 }
 
 bool AssetStore::IsLoaded(std::string_view guid) const {
@@ -97,6 +130,8 @@ void AssetStore::Close(const std::string& why) {
     m_closed = true;
     m_closedWhy = why;
     m_looseHolds.clear();
+    m_released.clear();
+    m_releasedBytes = 0;
     auto records = std::move(m_records);
     m_records.clear();
     records.clear();  // frees every asset
@@ -122,10 +157,13 @@ Engine::Loaded<Engine::Object> AssetStore::Build(const CatalogEntry& entry, cons
     return built;
 }
 
-void AssetStore::Fill(Record& record, Engine::Loaded<Engine::Object>& built, std::vector<std::string>& dependencies) {
+void AssetStore::Fill(Record& record, Engine::Loaded<Engine::Object>& built, std::vector<std::string>& dependencies,
+                      std::size_t bytes) {
     record.loaded = true;
     record.ticket = 0;  // a read still under way is dropped on arrival
     record.object = std::move(built.value);
+    record.bytes = bytes;
+    for (const auto& d : dependencies) record.bytes += m_records.at(d).bytes;
     record.dependencies = std::move(dependencies);
     std::vector<Waiter> waiters = std::move(record.waiters);
     record.waiters.clear();
@@ -149,7 +187,7 @@ void AssetStore::Arrived(const std::string& guid, std::uint64_t ticket, DecodeRe
     Engine::Loaded<Engine::Object> built = Build(entry, *decoder, decoded, dependencies);
     Record& record = m_records.at(guid);  // building may have added records
     if (built.ok) {
-        Fill(record, built, dependencies);
+        Fill(record, built, dependencies, decoded.bytes);
         return;
     }
     const std::string error = m_reads.LoadError(entry, built.Joined());
@@ -165,7 +203,7 @@ void AssetStore::Arrived(const std::string& guid, std::uint64_t ticket, DecodeRe
 AssetStore::Record* AssetStore::LoadNow(const CatalogEntry& entry, std::string& error) {
     auto it = m_records.find(entry.guid);
     if (it != m_records.end() && it->second.loaded) {
-        ++it->second.holds;
+        Hold(it->second);
         return &it->second;
     }
     std::shared_ptr<const AssetDecoder> decoder = DecoderFor(entry.type);
@@ -184,7 +222,7 @@ AssetStore::Record* AssetStore::LoadNow(const CatalogEntry& entry, std::string& 
     record.entry = &entry;
     record.decoder = decoder;
     ++record.holds;
-    Fill(record, built, dependencies);
+    Fill(record, built, dependencies, decoded.bytes);
     return &record;
 }
 

@@ -1,15 +1,25 @@
 #pragma once
 // Every asset the loader has, by GUID, and how many hold it: a slot of a request, an
 // instance, an asset or a scene whose content refers to it. A request's slot waits for the
-// background read; content being built loads what it refers to at once (Resolve). The last
-// hold given back frees the asset at once, and gives back what the asset held; a later
-// request reads the file again. Main thread only.
+// background read; content being built loads what it refers to at once (Resolve). Main
+// thread only.
+//
+// Release. With no cache (the default) the last hold given back frees the asset at once, and
+// gives back what the asset held; a later request reads the file again. With a cache of N
+// bytes a released asset stays built, still holding what it refers to, and the next request
+// or reference takes it back without a read; once the released assets together pass N bytes,
+// the longest released are freed first (and what they held is released in turn). An asset's
+// size is its decoder's figure (DecodeResult::bytes: the file's size, a picture's pixels)
+// plus the sizes of what it holds, so shared assets count more than once and the assets
+// kept for the cache stay under N. One larger than N on its own is freed at once.
 
 #include "platform/assets/AssetDecoder.h"
 #include "platform/assets/Catalog.h"
 #include "platform/assets/ScenePreparer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,12 +44,15 @@ public:
 
     // The store decodes `type` with `decoder` from now on (none: the type no longer loads).
     void SetDecoder(AssetType type, std::shared_ptr<const AssetDecoder> decoder);
+    // Released assets are kept up to `bytes` from now on (0: none; the longest released go first).
+    void SetCacheBytes(std::size_t bytes);
 
     // Adds to `op` a slot that holds the entry's asset: filled at once when the asset is loaded,
     // else when its read arrives; a failure is recorded on `op`.
     void AddSlot(const std::shared_ptr<Detail::LoadOperation>& op, const CatalogEntry& entry);
     // `op` is released before completing: its slots stop waiting (their holds are still the op's).
     void StopWaiting(const Detail::LoadOperation& op);
+    // Built and not freed: held, or released and kept by the cache.
     bool IsLoaded(std::string_view guid) const;
     // The loader is closing: every asset is freed, and Resolve fails from now on, saying `why`.
     void Close(const std::string& why);
@@ -63,6 +76,7 @@ private:
         std::uint64_t ticket = 0;                     // the read that will fill it, while loading
         std::shared_ptr<const AssetDecoder> decoder;  // the one that read it, so it also builds it
         int holds = 0;
+        std::size_t bytes = 0;  // its decoder's figure and what it holds
         std::unique_ptr<Engine::Object> object;
         std::vector<std::string> dependencies;  // one hold each
         std::vector<Waiter> waiters;
@@ -77,7 +91,14 @@ private:
     Engine::Loaded<Engine::Object> Build(const CatalogEntry& entry, const AssetDecoder& decoder, DecodeResult& decoded,
                                          std::vector<std::string>& dependencies);
     // The asset is built: the record holds it and the slots waiting for it get it.
-    void Fill(Record& record, Engine::Loaded<Engine::Object>& built, std::vector<std::string>& dependencies);
+    void Fill(Record& record, Engine::Loaded<Engine::Object>& built, std::vector<std::string>& dependencies,
+              std::size_t bytes);
+    // Another hold on a loaded asset; one the cache kept is taken out of it.
+    void Hold(Record& record);
+    // Frees the asset and gives back what it held.
+    void Free(const std::string& guid);
+    // Frees the longest released assets until the cache is within its bytes.
+    void Trim();
 
     const Catalog& m_catalog;
     EntryReader& m_reads;
@@ -86,6 +107,9 @@ private:
     std::vector<std::string> m_looseHolds;                // references resolved outside any build: held until the end
     std::vector<const CatalogEntry*> m_building;          // assets being built, outermost first
     std::vector<std::vector<std::string>*> m_collectors;  // where resolved references are held
+    std::size_t m_cacheBytes = 0;
+    std::size_t m_releasedBytes = 0;
+    std::deque<std::string> m_released;  // loaded with no holds, longest released first
     bool m_closed = false;
     std::string m_closedWhy;
 };

@@ -66,7 +66,10 @@ DecodeResult BackgroundReader::ReadAndDecode(const std::filesystem::path& file, 
     std::string bytes;
     std::string error;
     if (!Engine::ReadBounded(file, fileName, kAssetFileLimit, bytes, error)) return {{}, error};
-    return decode(std::move(bytes), fileName);
+    const std::size_t fileBytes = bytes.size();
+    DecodeResult result = decode(std::move(bytes), fileName);
+    if (result.bytes == 0) result.bytes = fileBytes;
+    return result;
 }
 
 void BackgroundReader::Run() {

@@ -56,7 +56,8 @@ public:
         if (!Engine::ImageFile::DecodePng(std::span<const std::uint8_t>(begin, bytes.size()), image, error)) {
             return {{}, fileName + ": " + error};
         }
-        return {std::move(image), {}};
+        const std::size_t pixelBytes = image.pixels.size() * sizeof(Engine::Color32);
+        return {std::move(image), {}, pixelBytes};
     }
 
     Engine::Loaded<Engine::Object> Build(std::any& data, const std::string& fileName,

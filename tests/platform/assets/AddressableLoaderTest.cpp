@@ -1,5 +1,5 @@
 // The addressable loader: loads by GUID, address and label completing in a later frame, holds
-// and releases, failures that name what failed, GUID references between files, instances,
+// and releases, the cache of released assets, failures that name what failed, GUID references between files, instances,
 // scenes through the runtime, ending with loads in flight, and operations chained behind a load.
 #include "platform/assets/AddressableLoader.h"
 
@@ -240,6 +240,82 @@ TEST_F(AddressableLoaderTest, FreesAtTheLastReleaseAndALaterLoadReadsTheFileAgai
     runtime.RunFrames(2);
     EXPECT_FALSE(called);
     EXPECT_FALSE(loader->IsLoaded(Guid(1)));
+}
+
+// Text assets count their file's bytes: three of 100 in a cache of 250.
+TEST_F(AddressableLoaderTest, ACacheKeepsReleasedAssetsUpToItsBytesAndTheLongestReleasedGoFirst) {
+    const std::string hundred(100, 'a');
+    m_assets.WriteCatalog({{Guid(1), "A", "text", "text/a.txt"},
+                           {Guid(2), "B", "text", "text/b.txt"},
+                           {Guid(3), "C", "text", "text/c.txt"},
+                           {Guid(4), "Large", "text", "text/large.txt"}});
+    for (const char* name : {"a", "b", "c"}) m_assets.Write(std::string("text/") + name + ".txt", hundred);
+    m_assets.Write("text/large.txt", std::string(251, 'l'));
+    Runtime runtime;
+    auto loader = MakeLoader();
+    loader->SetCacheBytes(250);
+    const auto load = [&](const std::string& key) {
+        auto handle = loader->LoadAssetAsync<TextAsset>(key);
+        EXPECT_TRUE(RunUntilDone(runtime, handle));
+        return handle;
+    };
+
+    std::vector<Assets::AsyncOperationHandle<TextAsset>> held;
+    for (const char* key : {"A", "B", "C", "Large"}) held.push_back(load(key));
+    for (auto& handle : held) handle.Release();
+    EXPECT_FALSE(loader->IsLoaded(Guid(1))) << "the longest released went when C passed the bytes";
+    EXPECT_TRUE(loader->IsLoaded(Guid(2)));
+    EXPECT_TRUE(loader->IsLoaded(Guid(3)));
+    EXPECT_FALSE(loader->IsLoaded(Guid(4))) << "larger than the cache on its own";
+
+    // A kept asset is taken back unread; a freed one is read again.
+    for (const char* name : {"a", "b"}) m_assets.Write(std::string("text/") + name + ".txt", "new");
+    auto b = load("B");
+    ASSERT_NE(b.Result(), nullptr);
+    EXPECT_EQ(b.Result()->Text(), hundred);
+    auto a = load("A");
+    ASSERT_NE(a.Result(), nullptr);
+    EXPECT_EQ(a.Result()->Text(), "new");
+    // Taken back, B counts no more: releasing A and B keeps C, B, A (203 bytes).
+    b.Release();
+    a.Release();
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(loader->IsLoaded(Guid(i))) << i;
+
+    loader->SetCacheBytes(0);
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(loader->IsLoaded(Guid(i))) << i;
+}
+
+// A kept asset holds what it refers to, counted with it, and a reference takes a kept asset
+// back unread.
+TEST_F(AddressableLoaderTest, AKeptAssetHoldsWhatItRefersToAndAReferenceTakesItBack) {
+    m_assets.WriteCatalog({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json"},
+                           {Guid(2), "Spawner", "prefab", "prefabs/Spawner.json"}});
+    const std::string enemy = PrefabJson("Enemy");
+    const std::string spawner = PrefabJson("Spawner", SpawnerOf(Guid(1)));
+    m_assets.Write("prefabs/Enemy.json", enemy);
+    m_assets.Write("prefabs/Spawner.json", spawner);
+    Runtime runtime;
+    auto loader = MakeLoader();
+    loader->SetCacheBytes(enemy.size() + spawner.size());
+
+    auto first = loader->LoadAssetAsync<Prefab>("Spawner");
+    ASSERT_TRUE(RunUntilDone(runtime, first));
+    first.Release();
+    EXPECT_TRUE(loader->IsLoaded(Guid(2)));
+    EXPECT_TRUE(loader->IsLoaded(Guid(1))) << "held by the kept spawner";
+
+    // The spawner and what it holds no longer fit: it goes, and the enemy is released.
+    loader->SetCacheBytes(enemy.size() + spawner.size() - 1);
+    EXPECT_FALSE(loader->IsLoaded(Guid(2)));
+    EXPECT_TRUE(loader->IsLoaded(Guid(1))) << "kept on its own";
+
+    m_assets.Write("prefabs/Enemy.json", PrefabJson("Enemy v2"));
+    auto second = loader->LoadAssetAsync<Prefab>("Spawner");
+    ASSERT_TRUE(RunUntilDone(runtime, second));
+    ASSERT_NE(second.Result(), nullptr) << second.Error();
+    Prefab* referred = second.Result()->Root().GetComponent<Spawner>()->m_prefab.Get();
+    ASSERT_NE(referred, nullptr);
+    EXPECT_EQ(referred->Root().Name(), "Enemy");
 }
 
 TEST_F(AddressableLoaderTest, FailuresCompleteWithAnErrorNamingWhatFailedAndFramesGoOn) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -22,6 +23,14 @@ using Json = nlohmann::json;
 const char* const kUVKeys[Mesh::kUVChannels] = {"uv", "uv1", "uv2", "uv3"};
 
 constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kNotBase64 = 64;
+// Each character's digit, or kNotBase64: a lookup per character where a search was most of a read.
+constexpr std::array<std::uint8_t, 256> kDigits = [] {
+    std::array<std::uint8_t, 256> digits{};
+    digits.fill(kNotBase64);
+    for (std::size_t i = 0; i < kBase64.size(); ++i) digits[static_cast<unsigned char>(kBase64[i])] = static_cast<std::uint8_t>(i);
+    return digits;
+}();
 
 // A compact array: its 32-bit little-endian values, base64 with padding.
 std::string Base64Of(std::span<const std::uint32_t> values) {
@@ -48,25 +57,26 @@ std::string Base64Of(std::span<const std::uint32_t> values) {
 // The 32-bit little-endian values of a compact array; false when it is not base64 of whole values.
 bool ValuesOf(std::string_view text, std::vector<std::uint32_t>& out) {
     if (text.size() % 4 != 0) return false;
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    std::string bytes(text.size() / 4 * 3, '\0');
+    std::size_t size = 0;
     for (std::size_t i = 0; i < text.size(); i += 4) {
         std::uint32_t chunk = 0;
         int padding = 0;
         for (std::size_t j = 0; j < 4; ++j) {
             const char c = text[i + j];
-            std::size_t digit = 0;
+            std::uint8_t digit = 0;
             if (c == '=' && i + 4 == text.size() && j >= 2) {
                 ++padding;
-            } else if (padding > 0 || (digit = kBase64.find(c)) == std::string_view::npos) {
+            } else if (padding > 0 || (digit = kDigits[static_cast<unsigned char>(c)]) == kNotBase64) {
                 return false;
             }
             chunk = chunk << 6 | static_cast<std::uint32_t>(digit);
         }
-        bytes += static_cast<char>((chunk >> 16) & 0xffu);
-        if (padding < 2) bytes += static_cast<char>((chunk >> 8) & 0xffu);
-        if (padding < 1) bytes += static_cast<char>(chunk & 0xffu);
+        bytes[size++] = static_cast<char>((chunk >> 16) & 0xffu);
+        if (padding < 2) bytes[size++] = static_cast<char>((chunk >> 8) & 0xffu);
+        if (padding < 1) bytes[size++] = static_cast<char>(chunk & 0xffu);
     }
+    bytes.resize(size);
     if (bytes.size() % 4 != 0) return false;
     out.resize(bytes.size() / 4);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -77,11 +87,60 @@ bool ValuesOf(std::string_view text, std::vector<std::uint32_t>& out) {
     return true;
 }
 
+// A compact array is a long string of base64 digits, which the JSON parse would copy a
+// character at a time. The parse reads the text with each long string value of nothing but
+// digits cut out and a mark left in its place (kMark and its number); the reader takes the
+// digits from the text as written. A text that holds the mark itself is parsed whole.
+constexpr char kMark = '\x01';
+constexpr std::string_view kMarkInJson = "\\u0001";
+constexpr std::size_t kShortestCut = 64;
+
+struct CutText {
+    std::string text;                   // what the parse reads
+    std::vector<std::string_view> cut;  // the digits each mark stands for, in the text as written
+};
+
+bool IsBase64Digit(char c) { return kDigits[static_cast<unsigned char>(c)] != kNotBase64 || c == '='; }
+
+// False (nothing cut) when the text has no such string, or holds the mark, or a string that does
+// not end. Only what the JSON parse would take for a whole string is cut, so the cut text parses
+// exactly when the text does.
+bool CutCompactArrays(std::string_view json, CutText& out) {
+    if (json.find(kMarkInJson) != std::string_view::npos) return false;
+    std::size_t copied = 0;
+    for (std::size_t at = json.find('"'); at != std::string_view::npos; at = json.find('"', at)) {
+        std::size_t end = at + 1;
+        bool digits = true;
+        while (end < json.size() && json[end] != '"') {
+            if (json[end] == '\\') {
+                digits = false;
+                ++end;
+            } else if (!IsBase64Digit(json[end])) {
+                digits = false;
+            }
+            ++end;
+        }
+        if (end >= json.size()) return false;
+        const std::size_t next = json.find_first_not_of(" \t\n\r", end + 1);
+        const bool isKey = next != std::string_view::npos && json[next] == ':';
+        if (digits && !isKey && end - at - 1 >= kShortestCut) {
+            out.text.append(json.substr(copied, at + 1 - copied));
+            out.text += fmt::format("\\u0001{}", out.cut.size());
+            out.cut.push_back(json.substr(at + 1, end - at - 1));
+            copied = end;
+        }
+        at = end + 1;
+    }
+    if (out.cut.empty()) return false;
+    out.text.append(json.substr(copied));
+    return true;
+}
+
 // One pass of a mesh file; the first problem stops it.
 class MeshReader {
 public:
-    MeshReader(const Json& doc, std::string_view fileName, std::string& error)
-        : m_doc(doc), m_file(fileName), m_error(error) {}
+    MeshReader(const Json& doc, std::string_view fileName, std::string& error, const std::vector<std::string_view>& cut)
+        : m_doc(doc), m_file(fileName), m_error(error), m_cut(cut) {}
 
     bool Fail(const std::string& problem) {
         m_error = m_file + ": " + problem;
@@ -95,7 +154,7 @@ public:
     bool Numbers(const Json& v, const std::string& key, std::vector<float>& out) {
         if (v.is_string()) {
             std::vector<std::uint32_t> bits;
-            if (!ValuesOf(v.get_ref<const std::string&>(), bits)) {
+            if (!ValuesOf(Text(v), bits)) {
                 return Fail("\"" + key + "\" must be base64 of 32-bit little-endian floats");
             }
             out.resize(bits.size());
@@ -132,7 +191,7 @@ public:
     bool Indices(const Json& v, const std::string& key, std::size_t vertices, std::vector<int>& out) {
         if (v.is_string()) {
             std::vector<std::uint32_t> values;
-            if (!ValuesOf(v.get_ref<const std::string&>(), values)) {
+            if (!ValuesOf(Text(v), values)) {
                 return Fail("\"" + key + "\" must be base64 of 32-bit little-endian vertex indices");
             }
             if (values.size() % 3 != 0) {
@@ -183,7 +242,7 @@ public:
         mesh->SetName(std::filesystem::path(m_file).stem().string());
         if (auto name = m_doc.find("name"); name != m_doc.end()) {
             if (!name->is_string()) return Nothing("\"name\" must be a string");
-            mesh->SetName(name->get<std::string>());
+            mesh->SetName(std::string(Text(*name)));
         }
 
         auto verticesNode = m_doc.find("vertices");
@@ -265,11 +324,12 @@ private:
             }
         }
         auto name = shape.find("name");
-        if (name == shape.end() || !name->is_string() || name->get<std::string>().empty()) {
+        if (name == shape.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
             return Fail(at + " needs a \"name\" string");
         }
-        if (mesh.GetBlendShapeIndex(name->get<std::string>()) >= 0) {
-            return Fail(at + ": a second blend shape named \"" + name->get<std::string>() + "\"");
+        const std::string shapeName(Text(*name));
+        if (mesh.GetBlendShapeIndex(shapeName) >= 0) {
+            return Fail(at + ": a second blend shape named \"" + shapeName + "\"");
         }
         float weight = 100.0f;
         if (auto w = shape.find("weight"); w != shape.end()) {
@@ -284,13 +344,23 @@ private:
         if (auto normals = shape.find("deltaNormals"); normals != shape.end()) {
             if (!Vectors(*normals, at + ".deltaNormals", n, deltaNormals)) return false;
         }
-        mesh.AddBlendShapeFrame(name->get<std::string>(), weight, std::move(deltaVertices), std::move(deltaNormals));
+        mesh.AddBlendShapeFrame(shapeName, weight, std::move(deltaVertices), std::move(deltaNormals));
         return true;
+    }
+
+    // A string's text; a mark stands for what was cut out.
+    std::string_view Text(const Json& v) const {
+        const std::string& text = v.get_ref<const std::string&>();
+        if (m_cut.empty() || text.size() < 2 || text[0] != kMark) return text;
+        std::size_t index = 0;
+        for (std::size_t i = 1; i < text.size(); ++i) index = index * 10 + static_cast<std::size_t>(text[i] - '0');
+        return m_cut[index];
     }
 
     const Json& m_doc;
     std::string m_file;
     std::string& m_error;
+    const std::vector<std::string_view>& m_cut;
 };
 
 // The floats' bits, compact: read back without a parse per number.
@@ -338,12 +408,19 @@ std::unique_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, std::str
 }
 
 std::unique_ptr<Mesh> MeshFile::Read(std::string_view json, std::string_view fileName, std::string& error) {
+    CutText cut;
+    const bool isCut = CutCompactArrays(json, cut);
     Json doc;
-    if (std::string problem; !ParseJson(json, doc, problem)) {
+    if (std::string problem; !ParseJson(isCut ? std::string_view(cut.text) : json, doc, problem)) {
+        // The message names the line and column of the text as written.
+        if (isCut) {
+            problem.clear();
+            ParseJson(json, doc, problem);
+        }
         error = std::string(fileName) + ": " + problem;
         return nullptr;
     }
-    return MeshReader(doc, fileName, error).Build();
+    return MeshReader(doc, fileName, error, cut.cut).Build();
 }
 
 bool MeshFile::Write(const Mesh& mesh, std::string& out, std::string& error) {

@@ -1,11 +1,13 @@
-// The mesh file format: the compact arrays read as the numbers they stand for; numbers JSON
-// cannot hold and files that can't be made fail with the file and the value named, and leave
-// nothing behind.
+// The mesh file format: the compact arrays read as the numbers they stand for, long ones cut
+// out of the text before its parse; numbers JSON cannot hold and files that can't be made fail
+// with the file and the value named, and leave nothing behind.
 #include "platform/engine/graphics/MeshFile.h"
 
+#include "platform/data/JsonSyntax.h"
 #include "platform/engine/graphics/Mesh.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,6 +70,40 @@ TEST(MeshFile, ACompactArrayThatIsNotBase64OfWholeValuesIsRefusedWithItsKey) {
         EXPECT_EQ(MeshFile::Read(text, "bad.json", error), nullptr) << text;
         EXPECT_NE(error.find("bad.json: " + c.error), std::string::npos) << text << "\n" << error;
     }
+}
+
+// Long compact arrays are cut out of the text before its JSON parse: what the reader gets and
+// what a message names are those of the text as written.
+TEST(MeshFile, LongCompactArraysReadAsWrittenAndMessagesNameThePlaceInTheFile) {
+    const std::string digits(96, 'A');  // 18 zero floats: six vertices
+    const auto meshNamed = [&](const std::string& nameJson) {
+        return R"({"schema": 1, "kind": "mesh", "name": )" + nameJson + R"(, "vertices": ")" + digits +
+               R"(", "blendShapes": [{"name": "Up", "deltaVertices": ")" + digits + R"("}])";
+    };
+    const struct {
+        std::string nameJson;
+        std::string name;
+    } names[] = {
+        {"\"" + std::string(70, 'B') + "\"", std::string(70, 'B')},  // nothing but base64 digits
+        {R"("\u00010")", std::string("\x01") + "0"},                  // what a cut leaves in its place
+    };
+    for (const auto& n : names) {
+        std::string error;
+        const std::unique_ptr<Mesh> read = MeshFile::Read(meshNamed(n.nameJson) + "}", "long.json", error);
+        ASSERT_NE(read, nullptr) << error;
+        EXPECT_EQ(read->Name(), n.name);
+        EXPECT_EQ(read->Vertices().size(), 6u);
+        EXPECT_EQ(read->GetBlendShapeDeltaVertices(0).size(), 6u);
+    }
+
+    // A stray character on the line of two cut arrays, past them.
+    const std::string bad = meshNamed("\"Tri\"") + " x}";
+    nlohmann::json doc;
+    std::string expected;
+    ASSERT_FALSE(Engine::ParseJson(bad, doc, expected));
+    std::string error;
+    EXPECT_EQ(MeshFile::Read(bad, "long.json", error), nullptr);
+    EXPECT_EQ(error, "long.json: " + expected);
 }
 
 TEST(MeshFile, SaveRefusesNumbersJsonCannotHoldAndWritesNothing) {

@@ -1,5 +1,6 @@
 // The ad simulator's outcomes and the proxy's rewarded-video policy, on frames of 1/60 s.
 #include "core/ads/ZarvoAdsProxy.h"
+#include "core/ads/AdsTestSupport.h"
 #include "core/ads/ZarvoAdsSimulator.h"
 #include "core/analytics/IAnalytics.h"
 #include "platform/data/Trace.h"
@@ -19,6 +20,7 @@ using Modules::Core::Scripts::ZarvoAdsSimulator;
 using Zarvo::Meta::Modules::Ads::ZarvoAdsProxy;
 using Case = ZarvoAdsSimulationConfig::AdsRewardCase;
 using testing::ElementsAre;
+using AdsTesting::RunFrames;
 
 // What a caller and the simulator's events saw, in order.
 struct Journal {
@@ -44,10 +46,6 @@ struct Simulated {
     std::shared_ptr<ZarvoAdsSimulator> simulator = std::make_shared<ZarvoAdsSimulator>();
     Simulated() { simulator->m_simulationConfig = config; }
 };
-
-void RunFrames(Engine::Runtime& runtime, int frames) {
-    for (int i = 0; i < frames; ++i) runtime.Frame();
-}
 
 TEST(ZarvoAdsSimulator, EachRewardCaseEndsTheVideoItsOwnWay) {
     const struct {
@@ -93,28 +91,8 @@ TEST(ZarvoAdsSimulator, OneVideoAtATimeAndInterstitialsSucceedWithoutAnEvent) {
     EXPECT_THAT(journal.lines, ElementsAre("error -1", "success", "success"));
 }
 
-class RecordingAnalytics : public Zarvo::Core::Analytics::IAnalytics {
-public:
-    std::vector<std::string> events;
-    std::vector<Zarvo::Core::Analytics::ParametersFillerFn>& ParametersFiller() override { return m_fillers; }
-    void CustomEvent(const std::string& name, std::optional<Zarvo::Core::Analytics::Parameters> parameters,
-                     Zarvo::Core::Analytics::AnalyticsType, bool) override {
-        Zarvo::Core::Analytics::AnalyticsEvent event(name);
-        if (parameters) {
-            for (const auto& [key, value] : *parameters) event.AddParameter(key, value);
-        }
-        events.push_back(event.ToString());
-    }
-    void CustomEvent(Zarvo::Core::Analytics::AnalyticsEvent event, Zarvo::Core::Analytics::AnalyticsType, bool) override {
-        events.push_back(event.ToString());
-    }
-
-private:
-    std::vector<Zarvo::Core::Analytics::ParametersFillerFn> m_fillers;
-};
-
 struct Proxied : Simulated {
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<AdsTesting::RecordingAnalytics> analytics = std::make_shared<AdsTesting::RecordingAnalytics>();
     ZarvoAdsProxy proxy{simulator};
     Proxied() { proxy.Analytics = analytics; }
 };

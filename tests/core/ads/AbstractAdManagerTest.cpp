@@ -31,9 +31,7 @@ struct Callbacks {
         rewarded = manager.EventOnRewardedVideoAdRewardedEvent().Add([this] { ++rewardedEvents; });
     }
     void Request(AbstractAdManager& manager, const std::string& placement) {
-        manager.TryShowRewardedVideo([this] { calls.push_back("closed"); }, [this] { calls.push_back("finished"); },
-                                     [this] { calls.push_back("success"); },
-                                     [this](const std::string& error) { calls.push_back("error " + error); }, placement);
+        AdsTesting::RequestRewarded(manager, calls, placement);
     }
 };
 

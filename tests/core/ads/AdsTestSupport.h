@@ -34,6 +34,13 @@ private:
     std::vector<Zarvo::Core::Analytics::ParametersFillerFn> m_fillers;
 };
 
+// Asks for a rewarded video whose callbacks write what they hear into `calls`.
+inline void RequestRewarded(Zarvo::Core::Ads::IAds& ads, std::vector<std::string>& calls, const std::string& placement) {
+    ads.TryShowRewardedVideo([&calls] { calls.push_back("closed"); }, [&calls] { calls.push_back("finished"); },
+                             [&calls] { calls.push_back("success"); },
+                             [&calls](const std::string& error) { calls.push_back("error " + error); }, placement);
+}
+
 inline void RunFrames(Engine::Runtime& runtime, int frames) {
     for (int i = 0; i < frames; ++i) runtime.Frame();
 }

@@ -169,6 +169,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.dataDir = options.dataDir;
     startup.levelFile = options.levelFile;
     startup.remoteConfigFile = options.remoteConfigFile;
+    startup.adScriptFile = options.adScriptFile;
     startup.scene = options.scene;
     Zarvo::Shell::GameStartup game(startup);
     if (!game.Error().empty()) {

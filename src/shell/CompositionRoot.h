@@ -31,6 +31,9 @@ class AddressableLoader;
 namespace Zarvo::Core::Commands {
 class ICommand;
 }
+namespace Sdk {
+class IAdMediationAgent;
+}
 namespace Engine {
 class Runtime;
 }
@@ -47,6 +50,9 @@ public:
 
     // A plain installer that runs after the defaults' and before the configuration assets'.
     void AddInstaller(std::shared_ptr<DI::Installer> installer);
+    // The ad-mediation agent the ad manager runs on (IronSourceInstaller binds the manager
+    // only when there is one); before Install.
+    void SetAdAgent(std::shared_ptr<Sdk::IAdMediationAgent> agent) { m_adAgent = std::move(agent); }
     // Runs the hooks and every installer; once.
     void Install();
 
@@ -83,6 +89,7 @@ private:
     std::shared_ptr<Engine::DebugOptions> m_debugOptions = std::make_shared<Engine::DebugOptions>();
     std::shared_ptr<Web::WebClient> m_web = std::make_shared<Web::WebClient>();
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
+    std::shared_ptr<Sdk::IAdMediationAgent> m_adAgent;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
     Rx::Subscription m_firstScene;
     // The boot scene's load, watched until it lands.

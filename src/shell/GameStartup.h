@@ -5,8 +5,8 @@
 //   construction  the runtime (fixed or measured frame time, the player data folder, the
 //                 device language) with its main-thread dispatcher, which brings the web
 //                 client's answers to it, the content catalogue with a level file added to it,
-//                 the asset loader, the composition root installed, the level file loaded
-//                 once to check it
+//                 the asset loader, the ad script read (its scripted agent given to the
+//                 root), the composition root installed, the level file loaded once to check it
 //   Boot          remote values before any module reads its configs (a level list only
 //                 when it can be played), the level order made the level file alone, then the
 //                 boot scene (or the scene asked for) queued to load at the end of the first frame
@@ -40,6 +40,7 @@ struct GameStartupOptions {
     std::filesystem::path levelFile;         // played as the whole level order; empty: the game's own
     std::filesystem::path remoteConfigFile;  // remote values applied at boot instead of a fetch
     std::string scene;                       // loaded instead of the boot scene; empty: the boot
+    std::filesystem::path adScriptFile;      // the ads play as this ad script says; empty: the simulator
 };
 
 class GameStartup {

@@ -9,6 +9,7 @@
 #include "platform/rx_frame/FrameTimers.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {

@@ -1,30 +1,15 @@
 #include "core/ads/IronSourceAdConfig.h"
 
-#include "core/remote_configs/RemoteField.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <utility>
 
 namespace {
 
-namespace Attributes = Zarvo::Core::RemoteConfigs::Attributes;
-
 const bool registered =
-    Reflect::Register<AbstractAdConfig>("AbstractAdConfig")
-        .Base<Engine::ScriptableObject>()
-        .Base<Zarvo::Core::RemoteConfigs::RemoteConfig>()
-        .Field("m_interstitialTimeout", &AbstractAdConfig::m_interstitialTimeout,
-               Attributes::RemoteFloatField("interstitial_timeout"))
-        .Field("m_interstitialReloadTimeoutSec", &AbstractAdConfig::m_interstitialReloadTimeoutSec)
-        .Field("m_interstitialReloadMaxAttempts", &AbstractAdConfig::m_interstitialReloadMaxAttempts)
-        .Field("m_vungleKey", &AbstractAdConfig::m_vungleKey) &&
-    Reflect::Register<IronSourceAdConfig>("IronSourceAdConfig")
-        .Base<AbstractAdConfig>()
-        .Field("m_key", &IronSourceAdConfig::m_key);
+    Reflect::Register<IronSourceAdConfig>("IronSourceAdConfig").Base<AbstractAdConfig>().Field("m_key", &IronSourceAdConfig::m_key);
 
 }  // namespace
-
-AbstractAdConfig::~AbstractAdConfig() = default;
 
 void IronSourceAdConfig::SetKey(std::string androidKey, std::string iOSKey) {
     m_key = CrossPlatformKey(std::move(androidKey), std::move(iOSKey));

@@ -187,11 +187,10 @@ void ScriptedAdAgent::RunStep(const AdScript::Step& step) {
 void ScriptedAdAgent::Skip() {
     Notify("card_clicked");
     m_showStep.Dispose();
-    // A step may start another show, which replaces what is played here.
-    const Playing playing = m_playing;
-    for (std::size_t i = playing.next; i < playing.steps.size(); ++i) {
+    const std::vector<AdScript::Step> steps = m_playing.steps;
+    for (std::size_t i = m_playing.next; i < steps.size(); ++i) {
         m_playing.next = i + 1;
-        RunStep(playing.steps[i]);
+        RunStep(steps[i]);
     }
     // A show scripted without a close ends its card all the same.
     EndShow();

@@ -117,6 +117,10 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
     cli.add_option("--remote-config", options.remoteConfigFile,
                    "Apply this JSON object of remote config values at boot, after the kept ones, instead of fetching")
         ->check(CLI::ExistingFile);
+    cli.add_option("--ad-script", options.adScriptFile,
+                   "Play the ads through the ad manager as this JSON ad script says (docs/CONTENT.md), instead of "
+                   "the simulator")
+        ->check(CLI::ExistingFile);
     cli.add_option("--show-panel", options.showPanel,
                    "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
         ->type_name("ID");

@@ -193,6 +193,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.dataDir = options.dataDir;
     startup.levelFile = options.levelFile;
     startup.remoteConfigFile = options.remoteConfigFile;
+    startup.adScriptFile = options.adScriptFile;
     startup.scene = options.scene;
     startup.collectors = {options.collectorUrl, options.collectorCa};
     startup.now = options.now;

@@ -9,6 +9,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/sdk/IAdMediationAgent.h"
 #include "shell/CoreInstaller.h"
 #include "shell/LoaderConfigs.h"
 #include "shell/LoadingController.h"
@@ -39,6 +40,7 @@ CompositionRoot::CompositionRoot(Engine::Runtime& runtime, Assets::AddressableLo
         container.Bind<Web::WebClient>().FromInstance(m_web);
         container.Bind<Sdk::EventCollectors>().FromInstance(m_collectors);
         if (m_loader != nullptr) container.Bind<Assets::AddressableLoader>().FromInstance(NotOwned(m_loader));
+        if (m_adAgent) container.Bind<Sdk::IAdMediationAgent>().FromInstance(m_adAgent);
         auto& installers = m_project.Installers();
         installers.insert(installers.end(), m_installers.begin(), m_installers.end());
     });

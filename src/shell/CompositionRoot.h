@@ -34,6 +34,9 @@ class AddressableLoader;
 namespace Zarvo::Core::Commands {
 class ICommand;
 }
+namespace Sdk {
+class IAdMediationAgent;
+}
 namespace Engine {
 class Runtime;
 }
@@ -52,6 +55,9 @@ public:
     void AddInstaller(std::shared_ptr<DI::Installer> installer);
     // Where the analytics SDKs deliver, in place of the collector clients (tests); before Install.
     void SetAnalyticsDelivery(Zarvo::Core::AnalyticsDelivery delivery);
+    // The ad-mediation agent the ad manager runs on (IronSourceInstaller binds the manager
+    // only when there is one); before Install.
+    void SetAdAgent(std::shared_ptr<Sdk::IAdMediationAgent> agent) { m_adAgent = std::move(agent); }
     // Runs the hooks and every installer; once.
     void Install();
 
@@ -95,6 +101,7 @@ private:
     std::vector<std::shared_ptr<DI::Installer>> m_installers;
     Zarvo::Core::AnalyticsDelivery m_analyticsDelivery;
     bool m_analyticsDeliverySet = false;
+    std::shared_ptr<Sdk::IAdMediationAgent> m_adAgent;
     std::shared_ptr<Zarvo::Core::Commands::ICommand> m_pendingModules;  // held while it loads
     Rx::Subscription m_firstScene;
     // The boot scene's load, watched until it lands.

@@ -11,6 +11,7 @@
 #include "platform/engine/content/Prefab.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/CrashReporter.h"
+#include "platform/sdk/ScriptedAdAgent.h"
 #include "shell/LoaderConfigs.h"
 #include "shell/LoadingController.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 // The catalogue entry a level file is played under.
 constexpr std::string_view kLevelFileGuid = "1e7e1f11e00000000000000000000000";
+// The card that stands for a scripted ad while it plays, in the assets folder.
+constexpr std::string_view kAdCardTemplate = "ui/AdCard.json";
 
 // The process locale, as the device language.
 Engine::SystemLanguage DeviceLanguage() {
@@ -173,6 +176,11 @@ GameStartup::GameStartup(const GameStartupOptions& options)
     m_root->SetCollectors(
         std::make_shared<Sdk::EventCollectors>(Sdk::CollectorSettings::Read(dataDir, m_options.collectors), dataDir));
     Sdk::CrashReporter::SendPending(dataDir, m_root->Collectors().Find("crash"));
+    if (!m_options.adScriptFile.empty()) {
+        std::optional<Sdk::AdScript> script = Sdk::AdScript::Load(m_options.adScriptFile, m_error);
+        if (!script) return;
+        m_root->SetAdAgent(std::make_shared<Sdk::ScriptedAdAgent>(std::move(*script), assets / kAdCardTemplate));
+    }
     m_root->Install();
     // A level file is checked before anything runs, so a bad one is refused with its problems.
     if (!m_options.levelFile.empty()) {

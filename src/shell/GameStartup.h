@@ -5,10 +5,11 @@
 //   construction  the runtime (fixed or measured frame time, the player data folder, the
 //                 device language) with its main-thread dispatcher, which brings the web
 //                 client's answers to it, the content catalogue with a level file added to it,
-//                 the asset loader (keeping kAssetCacheBytes of released assets), the
-//                 composition root installed with the collector clients the settings name
-//                 (an earlier run's crash reports handed to the "crash" one), the level file
-//                 loaded once to check it
+//                 the asset loader (keeping kAssetCacheBytes of released assets), the ad
+//                 script read (its scripted agent given to the root), the composition root
+//                 installed with the collector clients the settings name (an earlier run's
+//                 crash reports handed to the "crash" one), the level file loaded once to
+//                 check it
 //   Boot          remote values before any module reads its configs (a level list only
 //                 when it can be played), the level order made the level file alone, then the
 //                 boot scene (or the scene asked for) queued to load at the end of the first frame
@@ -46,6 +47,7 @@ struct GameStartupOptions {
     std::string scene;                       // loaded instead of the boot scene; empty: the boot
     Sdk::CollectorOptions collectors;        // over the data folder's collector settings
     std::optional<Engine::DateTime> now;     // the wall clock's start (RuntimeOptions::wallClockStart)
+    std::filesystem::path adScriptFile;      // the ads play as this ad script says; empty: the simulator
 };
 
 class GameStartup {

@@ -1,5 +1,6 @@
 #include "shell/MetaCoreInstaller.h"
 
+#include "core/ads/AdsNotificationSignal.h"
 #include "core/ads/ZarvoAdsProxy.h"
 #include "core/analytics/ZarvoAnalyticsProxy.h"
 #include "core/commands/CustomMacroCommandsFactory.h"
@@ -19,6 +20,7 @@
 #include "meta/core/ui/elements/CoinsAwaiter.h"
 #include "platform/di/Container.h"
 #include "platform/di/SignalBus.h"
+#include "shell/AdsNotifications.h"
 #include "shell/UnsavedProgressNotice.h"
 #include "shell/base/AssetsProvider.h"
 
@@ -44,6 +46,8 @@ void MetaCoreInstaller::InstallBindings(DI::Container& container) {
     container.Decorate<Zarvo::Core::Analytics::IAnalytics>().With<Zarvo::Meta::Modules::Analytics::ZarvoAnalyticsProxy>();
     container.DeclareSignal<Ui::Elements::CoinsAwaiter>();
     container.Bind<Zarvo::Shell::UnsavedProgressNotice>().AsSingle().NonLazy();
+    container.DeclareSignal<Zarvo::Core::Ads::AdsNotificationSignal>();
+    container.Bind<Zarvo::Shell::AdsNotifications>().AsSingle().NonLazy();
 }
 
 }  // namespace Zarvo::Meta::Core

@@ -3,11 +3,15 @@
 #include "shell/GameStartup.h"
 
 #include "app/Runner.h"
+#include "core/ads/IronSourceAdConfig.h"
+#include "core/ads/IronSourceAdManager.h"
+#include "core/ads/ZarvoAdsProxy.h"
 #include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/LevelsConfigAddressable.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/sdk/EventCollectors.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -210,4 +215,36 @@ TEST(GameStartup, TheSettingsCollectorsAreBoundAndAnEarlierCrashIsHandedToThem) 
     ASSERT_EQ(lines.size(), 1u) << "sent by the first launch only";
     EXPECT_EQ(lines[0]["name"], "crash_report");
     EXPECT_EQ(lines[0]["parameters"]["signal"], "SIGABRT");
+}
+
+// The ad manager is bound when an ad script is given, over that script's agent; otherwise the
+// simulator stays. A script that does not read is refused before anything is installed.
+TEST(GameStartup, AnAdScriptBindsTheAdManagerAndABadOneIsRefused) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    const std::filesystem::path script = Dir() / "ads.json";
+    const std::filesystem::path bad = Dir() / "bad.json";
+    std::ofstream(script) << R"({"interstitial": {"loads": [{"after": 0.5}]}})";
+    std::ofstream(bad) << R"({"interstitial": {"shows": [{"steps": [{"event": "jump"}]}]}})";
+    for (const auto& [file, implementation] : {std::pair{std::filesystem::path(), "ZarvoAdsSimulator"},
+                                               std::pair{script, "IronSourceAdManager"}}) {
+        SCOPED_TRACE(implementation);
+        Zarvo::Shell::GameStartupOptions options = OptionsFor({});
+        options.adScriptFile = file;
+        Zarvo::Shell::GameStartup game(options);
+        ASSERT_EQ(game.Error(), "");
+        auto ads = game.Root().Container().Resolve<Zarvo::Core::Ads::IAds>();
+        auto* proxy = dynamic_cast<Zarvo::Meta::Modules::Ads::ZarvoAdsProxy*>(ads.get());
+        ASSERT_NE(proxy, nullptr);
+        const Zarvo::Core::Ads::IAds& service = *proxy->Ads;
+        EXPECT_EQ(Reflect::ShortName(typeid(service)), implementation);
+        if (const auto* manager = dynamic_cast<const IronSourceAdManager*>(&service)) {
+            EXPECT_NE(dynamic_cast<const IronSourceAdConfig*>(manager->m_adsConfig.get()), nullptr);
+            EXPECT_NE(manager->m_agent, nullptr);
+        }
+    }
+    Zarvo::Shell::GameStartupOptions options = OptionsFor({});
+    options.adScriptFile = bad;
+    Zarvo::Shell::GameStartup game(options);
+    EXPECT_NE(game.Error().find("bad.json: interstitial.shows[0].steps[0].event"), std::string::npos) << game.Error();
 }

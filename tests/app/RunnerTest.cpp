@@ -58,7 +58,7 @@ TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     std::filesystem::create_directories(Dir());
     const std::filesystem::path document = Dir() / "remote.json";
     std::ofstream(document)
-        << R"({"interstitial_timeout": 45, "levels_config_list": [{"level_id": "Level2", "sublevel_ids": ["Level2"]}]})";
+        << R"({"interstitial_timeout": 45, "no_config_key": 1, "levels_config_list": [{"level_id": "Level2", "sublevel_ids": ["Level2"]}]})";
     App::RunOptions options;
     options.headless = true;
     options.frames = 2;
@@ -78,11 +78,12 @@ TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {
     const auto scene = std::find(types.begin(), types.end(), "scene_loaded");
     ASSERT_NE(scene, types.end());
     EXPECT_LT(std::find(types.begin(), types.end(), "remote_config"), scene);
-    // The level order, a service of the level scene module, takes its list; no config of the
-    // game has the ad time-out yet.
-    EXPECT_EQ(applied[0]["configs"],
-              nlohmann::json::parse(R"([{"config": "LevelsConfig", "keys": ["levels_config_list"], "type": "LevelsConfig"}])"));
-    EXPECT_EQ(applied[0]["unused"], (nlohmann::json{"interstitial_timeout"}));
+    // The level order, a service of the level scene module, takes its list; the ad config,
+    // bound by a template installer, its time-out.
+    EXPECT_EQ(applied[0]["configs"], nlohmann::json::parse(R"([
+        {"config": "LevelsConfig", "keys": ["levels_config_list"], "type": "LevelsConfig"},
+        {"config": "IronSourceAdConfig", "keys": ["interstitial_timeout"], "type": "IronSourceAdConfig"}])"));
+    EXPECT_EQ(applied[0]["unused"], (nlohmann::json{"no_config_key"}));
     EXPECT_FALSE(std::filesystem::exists(Dir() / "data" / "remote_config.json"));  // a file is not kept
 }
 

@@ -10,6 +10,9 @@ namespace Zarvo::Core::Ads {
 
 class IAds {
 public:
+    // The error a rewarded video reports when it is refused or none is available.
+    static constexpr const char* kRefusedError = "-1";
+
     virtual ~IAds() = default;
 
     virtual Rx::EventSource<bool>& EventOnRewardedVideoAvailabilityChanged() = 0;  // available or not
@@ -33,6 +36,9 @@ public:
     virtual void DisplayBanner() = 0;
     virtual void HideBanner() = 0;
     virtual void ClearInterstitialTimer() = 0;
+    // Why the last ShowInterstitial returned false, for the trace ("cooldown", "not_ready",
+    // "no_ads"); empty when the service does not say.
+    virtual std::string InterstitialRefusal() const { return {}; }
 };
 
 }  // namespace Zarvo::Core::Ads

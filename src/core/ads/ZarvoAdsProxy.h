@@ -1,13 +1,16 @@
 #pragma once
 // Wraps whatever ad service is bound and forwards everything, adding one policy for rewarded
 // videos: one at a time, none within half a second of the last one's end, and when none is
-// available an "ad_rewarded_fail" event. Every call is written to the trace here, at the
+// available an "ad_rewarded_fail" event and a "try again" notification for the player (an
+// AdsNotificationSignal on the bus, which the UI side shows). A video the service has not
+// ended kRewardedTimeLimit seconds after it was accepted counts as failed: the caller hears
+// onError("-1") and later callbacks of that video are dropped, so a service that never ends
+// one cannot refuse every later request. The callbacks handed to the service do nothing once
+// the proxy is gone. Every call and every end of a video is written to the trace here, at the
 // contract, with the name of the service behind it. Main thread only.
-//
-// Not yet here: the "try again" notification board for an unavailable video (it needs the
-// UI manager).
 
 #include "core/ads/IAds.h"
+#include "platform/rx/Subscription.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,9 @@
 #include <string>
 #include <string_view>
 
+namespace DI {
+class SignalBus;
+}
 namespace Zarvo::Core::Analytics {
 class IAnalytics;
 }
@@ -32,6 +38,12 @@ public:
 
     // Seconds after a rewarded video's end before the next may start.
     static constexpr double kRewardedGap = 0.5;
+    // Real seconds a rewarded video may play before it counts as failed: well past the
+    // longest videos and their end cards.
+    static constexpr double kRewardedTimeLimit = 120.0;
+    static constexpr float kNotificationLifeTime = 2.0f;
+    static constexpr const char* kTryAgainTerm = "error_try_again_notification";
+    static constexpr const char* kTryAgainFallback = "Error, try again";
 
     explicit ZarvoAdsProxy(std::shared_ptr<Zarvo::Core::Ads::IAds> ads) : Ads(std::move(ads)) {}
 
@@ -60,13 +72,27 @@ public:
 
     std::shared_ptr<Zarvo::Core::Ads::IAds> Ads;
     std::shared_ptr<Zarvo::Core::Analytics::IAnalytics> Analytics;  // injected
+    std::shared_ptr<DI::SignalBus> SignalBus;                         // injected
     bool IsUnderShowing = false;
     double LastShowingTime = -1.0;  // real time since start at which the last rewarded video ended
 
 private:
-    void Trace(std::string_view operation, const std::string* placement, nlohmann::json result) const;
+    // The accepted video the wrapped service is playing; its callbacks go through it.
+    struct Showing {
+        std::string placement;
+        std::function<void(const std::string&)> onError;
+    };
+
+    void Trace(std::string_view operation, const std::string* placement, nlohmann::json result,
+               nlohmann::json extra = nlohmann::json::object()) const;
     // `callback` preceded by the end of the video: not showing any more, and when it ended.
-    std::function<void()> Ending(std::function<void()> callback);
+    // It does nothing once the video is dropped or the proxy is gone.
+    std::function<void()> Ending(const std::shared_ptr<Showing>& showing, const char* end, std::function<void()> callback);
+    void Ended(const Showing& showing, const char* end, const std::string* error);
+    void ShowTryAgain();
+
+    std::shared_ptr<Showing> m_showing;
+    Rx::Subscription m_timeLimit;
 };
 
 }  // namespace Zarvo::Meta::Modules::Ads

@@ -8,8 +8,6 @@
 namespace Modules::Core::Scripts {
 namespace {
 
-constexpr const char* kRefused = "-1";
-
 const bool registered = Reflect::Register<ZarvoAdsSimulator>("ZarvoAdsSimulator")
                             .Inject("m_simulationConfig", &ZarvoAdsSimulator::m_simulationConfig);
 
@@ -23,13 +21,13 @@ void ZarvoAdsSimulator::TryShowRewardedVideo(std::function<void()> onClosed, std
                                              std::function<void()> onFinishedSuccess,
                                              std::function<void(const std::string&)> onError, const std::string&) {
     if (m_isRewardShowing || Case() == RewardCase::None) {
-        if (onError) onError(kRefused);
+        if (onError) onError(kRefusedError);
         return;
     }
     RewardWatchedCallback = std::move(onFinishedSuccess);
     RewardClosedCallback = std::move(onClosed);
     NoInternetCallback = [onError = std::move(onError)] {
-        if (onError) onError(kRefused);
+        if (onError) onError(kRefusedError);
     };
     InvokeSimulation(GetCallback());
 }

@@ -1,9 +1,13 @@
 // The ad simulator's outcomes and the proxy's rewarded-video policy, on frames of 1/60 s.
 #include "core/ads/ZarvoAdsProxy.h"
+#include "core/ads/AdsTestSupport.h"
+#include "core/ads/AdsNotificationSignal.h"
 #include "core/ads/ZarvoAdsSimulator.h"
 #include "core/analytics/IAnalytics.h"
 #include "platform/data/Trace.h"
+#include "platform/di/SignalBus.h"
 #include "platform/engine/scene/Runtime.h"
+#include "platform/localization/LocalizationManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@ using Modules::Core::Scripts::ZarvoAdsSimulator;
 using Zarvo::Meta::Modules::Ads::ZarvoAdsProxy;
 using Case = ZarvoAdsSimulationConfig::AdsRewardCase;
 using testing::ElementsAre;
+using AdsTesting::RunFrames;
 
 // What a caller and the simulator's events saw, in order.
 struct Journal {
@@ -33,9 +38,7 @@ struct Journal {
         subscriptions.push_back(ads.EventOnRewardedVideoAdShowFailed().Add([this] { lines.push_back("show failed"); }));
     }
     void Request(Zarvo::Core::Ads::IAds& ads, const std::string& placement = "x2") {
-        ads.TryShowRewardedVideo([this] { lines.push_back("closed"); }, [this] { lines.push_back("finished"); },
-                                 [this] { lines.push_back("success"); },
-                                 [this](const std::string& error) { lines.push_back("error " + error); }, placement);
+        AdsTesting::RequestRewarded(ads, lines, placement);
     }
 };
 
@@ -44,10 +47,6 @@ struct Simulated {
     std::shared_ptr<ZarvoAdsSimulator> simulator = std::make_shared<ZarvoAdsSimulator>();
     Simulated() { simulator->m_simulationConfig = config; }
 };
-
-void RunFrames(Engine::Runtime& runtime, int frames) {
-    for (int i = 0; i < frames; ++i) runtime.Frame();
-}
 
 TEST(ZarvoAdsSimulator, EachRewardCaseEndsTheVideoItsOwnWay) {
     const struct {
@@ -93,30 +92,30 @@ TEST(ZarvoAdsSimulator, OneVideoAtATimeAndInterstitialsSucceedWithoutAnEvent) {
     EXPECT_THAT(journal.lines, ElementsAre("error -1", "success", "success"));
 }
 
-class RecordingAnalytics : public Zarvo::Core::Analytics::IAnalytics {
-public:
-    std::vector<std::string> events;
-    std::vector<Zarvo::Core::Analytics::ParametersFillerFn>& ParametersFiller() override { return m_fillers; }
-    void CustomEvent(const std::string& name, std::optional<Zarvo::Core::Analytics::Parameters> parameters,
-                     Zarvo::Core::Analytics::AnalyticsType, bool) override {
-        Zarvo::Core::Analytics::AnalyticsEvent event(name);
-        if (parameters) {
-            for (const auto& [key, value] : *parameters) event.AddParameter(key, value);
-        }
-        events.push_back(event.ToString());
-    }
-    void CustomEvent(Zarvo::Core::Analytics::AnalyticsEvent event, Zarvo::Core::Analytics::AnalyticsType, bool) override {
-        events.push_back(event.ToString());
-    }
+// The notifications the proxy has for the player, as the UI side would hear them.
+struct Board {
+    DI::Container container;
+    std::shared_ptr<DI::SignalBus> bus;
+    std::vector<std::string> shown;
+    DI::SignalSubscription subscription;
 
-private:
-    std::vector<Zarvo::Core::Analytics::ParametersFillerFn> m_fillers;
+    Board() {
+        DI::SignalBusInstaller::Install(container);
+        container.DeclareSignal<Zarvo::Core::Ads::AdsNotificationSignal>();
+        bus = container.Resolve<DI::SignalBus>();
+        subscription = bus->Subscribe<Zarvo::Core::Ads::AdsNotificationSignal>(
+            [this](const Zarvo::Core::Ads::AdsNotificationSignal& s) { shown.push_back(s.message + " " + std::to_string(s.lifeTime)); });
+    }
 };
 
 struct Proxied : Simulated {
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<AdsTesting::RecordingAnalytics> analytics = std::make_shared<AdsTesting::RecordingAnalytics>();
+    Board board;
     ZarvoAdsProxy proxy{simulator};
-    Proxied() { proxy.Analytics = analytics; }
+    Proxied() {
+        proxy.Analytics = analytics;
+        proxy.SignalBus = board.bus;
+    }
 };
 
 TEST(ZarvoAdsProxy, OneRewardedVideoAtATimeAndNoneWithinHalfASecondOfTheLast) {
@@ -139,6 +138,7 @@ TEST(ZarvoAdsProxy, OneRewardedVideoAtATimeAndNoneWithinHalfASecondOfTheLast) {
     RunFrames(runtime, 12);  // 0.6 s after the end
     EXPECT_EQ(ads.proxy.GetCantShow(), ZarvoAdsProxy::CantShowReason::None);
     EXPECT_TRUE(ads.analytics->events.empty());
+    EXPECT_TRUE(ads.board.shown.empty());
 }
 
 TEST(ZarvoAdsProxy, NoVideoAvailableIsReportedOnceAndRefused) {
@@ -158,11 +158,61 @@ TEST(ZarvoAdsProxy, NoVideoAvailableIsReportedOnceAndRefused) {
     EXPECT_FALSE(ads.proxy.IsUnderShowing);
     EXPECT_THAT(ads.analytics->events, ElementsAre(R"(ad_rewarded_fail ("fail_reason": "-1", "placement": "double_coins"))",
                                                    R"(ad_rewarded_fail ("fail_reason": "-1"))"));
+    EXPECT_THAT(ads.board.shown, ElementsAre("Error, try again 2.000000", "Error, try again 2.000000"));
     ASSERT_EQ(traced.size(), 2u);
     EXPECT_EQ(traced[0]["type"], "ad");
     EXPECT_EQ(traced[0]["operation"], "try_show_rewarded_video");
     EXPECT_EQ(traced[0]["result"], "not_available");
     EXPECT_EQ(traced[0]["implementation"], "ZarvoAdsSimulator");
+}
+
+// The "try again" text in the player's language, the English words when no source has it.
+TEST(ZarvoAdsProxy, TheTryAgainNotificationIsTranslated) {
+    Engine::RuntimeOptions options;
+    options.assetsDir = std::string(SANDART_TEST_SOURCE_DIR) + "/../assets";
+    Engine::Runtime runtime(options);
+    Localization::LocalizationManager::GlobalSources() = {"Terms"};
+    Localization::LocalizationManager::UpdateSources();
+    Localization::LocalizationManager::SetLanguageAndCode("French", "fr", false);
+    Proxied ads;
+    ads.config->SetRewardCase(Case::NoInternet);
+    Journal journal;
+    journal.Request(ads.proxy);
+    EXPECT_THAT(ads.board.shown, ElementsAre("Erreur, réessayez 2.000000"));
+}
+
+// A wrapped service that never ends a video: past the time limit the caller hears of a
+// failure once, the video's late callbacks are dropped and the next request may play.
+TEST(ZarvoAdsProxy, AVideoTheServiceNeverEndsCountsAsFailedAfterTheTimeLimit) {
+    Engine::Runtime runtime;
+    AdsTesting::Managed<AdsTesting::TestAdManager> managed;
+    ZarvoAdsProxy proxy(managed.manager);
+    Journal journal;
+    journal.Request(proxy);
+    AdsTesting::RunSeconds(runtime, ZarvoAdsProxy::kRewardedTimeLimit - 1.0);
+    EXPECT_TRUE(proxy.IsUnderShowing);
+    EXPECT_TRUE(journal.lines.empty());
+    AdsTesting::RunSeconds(runtime, 2.0);
+    EXPECT_FALSE(proxy.IsUnderShowing);
+    EXPECT_THAT(journal.lines, ElementsAre("error -1"));
+    managed.manager->RewardedVideoAdRewardedEvent();
+    managed.manager->RewardedVideoAdClosedEvent();
+    EXPECT_THAT(journal.lines, ElementsAre("error -1", "finished"));  // the finish is not the proxy's to end
+    AdsTesting::RunSeconds(runtime, 1.0);
+    EXPECT_EQ(proxy.GetCantShow(), ZarvoAdsProxy::CantShowReason::None);
+}
+
+// The service may end a video after the proxy that asked for it is gone (a torn-down run).
+TEST(ZarvoAdsProxy, AVideoEndingAfterTheProxyIsGoneCallsNothing) {
+    Engine::Runtime runtime;
+    AdsTesting::Managed<AdsTesting::TestAdManager> managed;
+    auto proxy = std::make_unique<ZarvoAdsProxy>(managed.manager);
+    Journal journal;
+    journal.Request(*proxy);
+    managed.manager->RewardedVideoAdClosedEvent();  // closed before the reward: the success stays stored
+    proxy.reset();
+    managed.manager->RewardedVideoAdRewardedEvent();
+    EXPECT_THAT(journal.lines, ElementsAre("closed", "finished"));
 }
 
 }  // namespace

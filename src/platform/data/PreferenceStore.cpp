@@ -123,7 +123,9 @@ void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) co
 // log still holds, and Flush says why.
 class PreferenceStore::Checkpointer {
 public:
-    explicit Checkpointer(std::filesystem::path file) : m_file(std::move(file)) {}
+    // The connection and the thread start with the store, so a level's frames never wait for
+    // either. The connection opens here, through the file layer the store's own uses.
+    explicit Checkpointer(const std::filesystem::path& file) : m_db(OpenConnection(file)), m_thread([this] { Run(); }) {}
 
     ~Checkpointer() {
         {
@@ -131,32 +133,35 @@ public:
             m_stopping = true;
         }
         m_wake.notify_one();
-        if (m_thread.joinable()) m_thread.join();
+        m_thread.join();
     }
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
-    // Started on the first request: a run that writes little never has the thread.
     void Request() {
         {
             std::lock_guard lock(m_mutex);
             m_requested = true;
         }
-        if (m_thread.joinable()) m_wake.notify_one();
-        else m_thread = std::thread([this] { Run(); });
+        m_wake.notify_one();
     }
 
     // Waits out a fold in progress, so one on the caller's connection is not refused as busy.
     std::unique_lock<std::mutex> Hold() { return std::unique_lock(m_folding); }
 
 private:
-    void Run() {
+    static Database OpenConnection(const std::filesystem::path& file) {
         sqlite3* raw = nullptr;
-        sqlite3_open_v2(m_file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        const Database db(raw);
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        Database db(raw);
         sqlite3_busy_timeout(raw, kBusyTimeoutMs);
         // The store's own connection folds the log in and removes it when it closes.
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return db;
+    }
+
+    void Run() {
+        sqlite3* raw = m_db.get();
         std::unique_lock lock(m_mutex);
         while (true) {
             m_wake.wait(lock, [this] { return m_requested || m_stopping; });
@@ -173,7 +178,7 @@ private:
         }
     }
 
-    std::filesystem::path m_file;
+    const Database m_db;  // used by the thread only, once it has started
     std::mutex m_mutex;  // guards m_requested and m_stopping
     std::condition_variable m_wake;
     bool m_requested = false;

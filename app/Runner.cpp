@@ -15,8 +15,7 @@
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Time.h"
-#include "platform/render/ContactSheet.h"
-#include "platform/render/SdlFrontend.h"
+#include "platform/render/FrontendModule.h"
 #include "shell/GameStartup.h"
 #include "ui/UIManager.h"
 
@@ -241,7 +240,7 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     Engine::FrameHook debugSteps = DebugStepsHook(runtime, game.Root().DebugOptions(), options.debugSteps);
     runtime.Frame();
 
-    std::shared_ptr<Render::SdlFrontend> frontend;
+    std::shared_ptr<Engine::InputBackend> frontend;
     const bool screenshots = !options.screenshotDir.empty() || hooks.pictures;
     if (window || screenshots) {
         Render::FrontendOptions frontendOptions;
@@ -257,17 +256,16 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
                 options.screenshotDir, options.screenshotEvery,
                 std::set<long long>(options.screenshotAt.begin(), options.screenshotAt.end()), hooks.pictures};
         }
+        // Autoplay and scripts stay the input; the window still shows and can be closed.
+        const bool isInput = window && runtime.GetInputBackend() == nullptr;
         std::string error;
-        frontend = Render::SdlFrontend::Create(frontendOptions, error);
+        const Render::FrontendModule* module = Render::FrontendModule::Get(error);
+        if (module != nullptr) frontend = module->openFrontend(frontendOptions, isInput, error);
         if (!frontend) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        // Autoplay and scripts stay the input; the window still shows and can be closed.
-        if (window && runtime.GetInputBackend() == nullptr) {
-            frontend->SetIsInput(true);
-            runtime.SetInputBackend(frontend);
-        }
+        if (isInput) runtime.SetInputBackend(frontend);
     }
 
     LevelReport report(runtime, hooks.quiet);
@@ -394,6 +392,8 @@ int RunContactSheet(const RunOptions& options) {
         return ContactSheetError("the sheet is played by autoplay and takes its own pictures: give no --input or --screenshot");
     }
     std::string error;
+    const Render::FrontendModule* module = Render::FrontendModule::Get(error);
+    if (module == nullptr) return ContactSheetError(error);
     TemporaryFolder temporary;
     if (!CanWrite(options.contactSheet, error) || !temporary.Create(error)) return ContactSheetError(error);
 
@@ -422,14 +422,14 @@ int RunContactSheet(const RunOptions& options) {
     second.dataDir = options.dataDir.empty() ? (temporary.Path() / "second").string() : options.dataDir;
     second.levels = static_cast<int>(plan.Levels().size());
     second.screenshotAt = plan.Frames();
-    Render::ContactSheet sheet;
+    const std::unique_ptr<Render::IContactSheet> sheet = module->newContactSheet();
     struct Slot {
         int row;
         const ContactSheetPlan::Picture* picture;
     };
     std::vector<Slot> slots;  // in frame order, as the frames come
     for (const ContactSheetPlan::Level& level : plan.Levels()) {
-        const int row = sheet.AddRow(level.title);
+        const int row = sheet->AddRow(level.title);
         for (const ContactSheetPlan::Picture& picture : level.pictures) slots.push_back({row, &picture});
     }
     std::size_t next = 0;
@@ -438,7 +438,7 @@ int RunContactSheet(const RunOptions& options) {
     drawing.listener = [&replayed](const Engine::Trace::Json& event) { replayed.Add(event); };
     drawing.pictures = [&](long long frame, const Engine::ImageData& image) {
         for (; next < slots.size() && slots[next].picture->frame == frame; ++next) {
-            sheet.AddPicture(slots[next].row, image, slots[next].picture->label);
+            sheet->AddPicture(slots[next].row, image, slots[next].picture->label);
         }
     };
     std::printf("contact sheet: playing again to take %zu pictures of %zu levels\n", slots.size(), plan.Levels().size());
@@ -449,11 +449,11 @@ int RunContactSheet(const RunOptions& options) {
     }
 
     Engine::ImageData image;
-    if (!sheet.Compose(image, error) || !Engine::ImageFile::WritePng(options.contactSheet, image, error)) {
+    if (!sheet->Compose(image, error) || !Engine::ImageFile::WritePng(options.contactSheet, image, error)) {
         return ContactSheetError(error);
     }
     std::printf("contact sheet: %s (%d x %d pixels: %d rows, %zu pictures)\n", options.contactSheet.c_str(),
-                image.width, image.height, sheet.Rows(), slots.size());
+                image.width, image.height, sheet->Rows(), slots.size());
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/render/SdlFrontend.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdint>
 #include <string>
@@ -114,6 +115,16 @@ TEST_F(DebugConsoleTest, TheGraveKeyOpensItOverTheWindowAndStaysTheConsoles) {
     EXPECT_TRUE(Press(Render::DebugConsole::ToggleKey).empty());
     EXPECT_FALSE(m_frontend->Console()->IsOpen());
     EXPECT_EQ(PaintedPixels(), 0);
+}
+
+// A run that never opens the console holds none of ImGui (its font, atlas and texture).
+TEST_F(DebugConsoleTest, ImGuiStartsWithTheFirstOpening) {
+    Press(SDLK_v);
+    PaintedPixels();
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+    Open();
+    EXPECT_NE(ImGui::GetCurrentContext(), nullptr);
+    EXPECT_TRUE(m_frontend->Console()->IsOpen());
 }
 
 TEST_F(DebugConsoleTest, AClickOnItsButtonRunsTheActionAndNeverReachesTheGame) {

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -27,6 +30,9 @@ constexpr const char* kKeptHint =
 // this size when it starts over: a store of a few pages must not fill a small disk with its log.
 constexpr int kCheckpointPages = 8;
 constexpr int kLogLimitBytes = 64 * 1024;
+// Past this many pages the writing thread folds the log in itself, so writes faster than the
+// store's thread can fold still leave the log within kLogLimitBytes (a commit adds a few pages).
+constexpr int kMostPages = 12;
 
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -110,6 +116,76 @@ void PreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_cl
 void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
+
+// Folds the log into the file from a connection and a thread of its own: SQLite lets one
+// connection checkpoint while another writes, so the fold's fsync never holds up a write. Like
+// SQLite's own automatic checkpoint it says nothing when a fold fails: the writer's bound on the
+// log still holds, and Flush says why.
+class PreferenceStore::Checkpointer {
+public:
+    // The connection and the thread start with the store, so a level's frames never wait for
+    // either. The connection opens here, through the file layer the store's own uses.
+    explicit Checkpointer(const std::filesystem::path& file) : m_db(OpenConnection(file)), m_thread([this] { Run(); }) {}
+
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void Request() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_requested = true;
+        }
+        m_wake.notify_one();
+    }
+
+    // Waits out a fold in progress, so one on the caller's connection is not refused as busy.
+    std::unique_lock<std::mutex> Hold() { return std::unique_lock(m_folding); }
+
+private:
+    static Database OpenConnection(const std::filesystem::path& file) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        Database db(raw);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        // The store's own connection folds the log in and removes it when it closes.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return db;
+    }
+
+    void Run() {
+        sqlite3* raw = m_db.get();
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+            if (m_stopping) return;
+            m_requested = false;
+            lock.unlock();
+            {
+                const std::lock_guard folding(m_folding);
+                // A connection finds the log only by reading the file.
+                sqlite3_exec(raw, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+                sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            lock.lock();
+        }
+    }
+
+    const Database m_db;  // used by the thread only, once it has started
+    std::mutex m_mutex;  // guards m_requested and m_stopping
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stopping = false;
+    std::mutex m_folding;  // held while the thread's connection folds the log
+    std::thread m_thread;
+};
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : m_file(std::move(file)) {}
 
@@ -232,11 +308,23 @@ PreferenceStore::ConnectResult PreferenceStore::Connect() {
     journal.reset();
     code = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return failure(code, false);
-    sqlite3_wal_autocheckpoint(db, kCheckpointPages);
+    m_checkpointer = std::make_unique<Checkpointer>(m_file);
+    sqlite3_wal_hook(db, &PreferenceStore::OnCommit, this);
     const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes);
     code = sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return failure(code, false);
     return {ConnectStatus::Ok, {}};
+}
+
+int PreferenceStore::OnCommit(void* store, sqlite3* db, const char*, int pages) {
+    Checkpointer& checkpointer = *static_cast<PreferenceStore*>(store)->m_checkpointer;
+    if (pages >= kMostPages) {
+        const auto held = checkpointer.Hold();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages) {
+        checkpointer.Request();
+    }
+    return SQLITE_OK;  // the commit has happened whatever the fold did
 }
 
 PreferenceStore::ConnectResult PreferenceStore::LoadCache() {
@@ -463,6 +551,7 @@ void PreferenceStore::Flush() {
     if (std::string error; !m_unsaved.empty() && !Commit({}, error)) {
         Debug::LogError("Could not save the preferences to {}: {}. {}", m_file.string(), error, kKeptHint);
     }
+    const auto held = m_checkpointer->Hold();
     const int code = sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                                nullptr, nullptr);
     // Busy only means a reader is in the way; the next checkpoint picks the rest up.

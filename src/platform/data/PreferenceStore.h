@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value preference store: one SQLite file, `<dataDir>/prefs.db`.
-// Main thread only; one instance per open file.
+// Main thread only; one instance per open file. The write-ahead log is folded into the file
+// on a thread of the store's own, so a write never waits for the file's fsync.
 //
 // Gets read an in-memory cache filled at open and never touch the disk. Every set or
 // delete is committed to the file before it returns, so a value that was set survives
@@ -61,8 +62,9 @@ public:
 
     // Writes what a failed write left unsaved, then folds the write-ahead log into the main
     // file. Never needed for safety; safe to call at any time, e.g. when the game is paused.
-    // The log is also folded in whenever it holds a few pages, and kept to a few tens of
-    // kilobytes, so it never outgrows a small store.
+    // The log is also folded in whenever it holds a few pages, on the store's thread, and
+    // kept to a few tens of kilobytes (by the writing thread when the store's falls behind),
+    // so it never outgrows a small store.
     void Flush();
 
     // Why values set in this session are not in the file yet (SQLite's message for the last
@@ -96,11 +98,15 @@ private:
         }
     };
     using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    class Checkpointer;
 
     explicit PreferenceStore(std::filesystem::path file);
 
     ConnectResult Connect();
     ConnectResult LoadCache();
+    // After each commit, with the pages the log holds: folds it in on the store's thread once
+    // it holds a few, on this one once it holds too many.
+    static int OnCommit(void* store, sqlite3* db, const char* name, int pages);
     // Caches, writes and traces one value.
     void Store(std::string_view key, Value value);
     // The cache entry of `key`, now holding `value`.
@@ -130,6 +136,9 @@ private:
     Statement m_upsert;
     Statement m_delete;
     Statement m_deleteAll;
+    // Declared after the file's handle: its own connection closes first, so the store's close
+    // still folds the log in and removes it.
+    std::unique_ptr<Checkpointer> m_checkpointer;
 };
 
 }  // namespace Engine

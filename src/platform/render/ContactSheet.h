@@ -24,7 +24,22 @@ struct SheetRect {
     int h = 0;
 };
 
-class ContactSheet {
+// What the runner fills, through the frontend module (FrontendModule).
+class IContactSheet {
+public:
+    virtual ~IContactSheet() = default;
+    // The new row's index.
+    virtual int AddRow(std::string title) = 0;
+    // At the end of the row. `frame` is scaled to the picture size whatever its own; lines
+    // past ContactSheet::kLabelLines are dropped.
+    virtual void AddPicture(int row, const Engine::ImageData& frame, std::vector<std::string> label) = 0;
+    virtual int Rows() const = 0;
+    // The whole sheet with its titles and labels. False with `error` when there is no row or
+    // no font for the text; starts SDL_ttf for the call when nobody has.
+    virtual bool Compose(Engine::ImageData& out, std::string& error) const = 0;
+};
+
+class ContactSheet : public IContactSheet {
 public:
     // An eighth of the 1080x1920 view.
     static constexpr int kPictureWidth = 135;
@@ -34,22 +49,17 @@ public:
     static constexpr int kLabelHeight = 38;
     static constexpr int kLabelLines = 2;
 
-    // The new row's index.
-    int AddRow(std::string title);
-    // At the end of the row. `frame` is scaled to the picture size whatever its own; lines
-    // past kLabelLines are dropped.
-    void AddPicture(int row, const Engine::ImageData& frame, std::vector<std::string> label);
+    int AddRow(std::string title) override;
+    void AddPicture(int row, const Engine::ImageData& frame, std::vector<std::string> label) override;
 
-    int Rows() const { return static_cast<int>(m_rows.size()); }
+    int Rows() const override { return static_cast<int>(m_rows.size()); }
     int Columns() const;  // the most pictures in a row
 
     static SheetRect TitleRect(int row);
     static SheetRect PictureRect(int row, int column);
     static SheetRect LabelRect(int row, int column);
 
-    // The whole sheet with its titles and labels. False with `error` when there is no row or
-    // no font for the text; starts SDL_ttf for the call when nobody has.
-    bool Compose(Engine::ImageData& out, std::string& error) const;
+    bool Compose(Engine::ImageData& out, std::string& error) const override;
 
 private:
     struct Picture {

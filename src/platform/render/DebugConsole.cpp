@@ -50,9 +50,7 @@ bool IsKeyboardEvent(Uint32 type) {
 
 std::unique_ptr<DebugConsole> DebugConsole::Create(SDL_Window* window, SDL_Renderer* renderer,
                                                    Engine::DebugOptions& options) {
-    std::unique_ptr<DebugConsole> console(new DebugConsole(window, renderer, options));
-    if (!console->Start()) return nullptr;
-    return console;
+    return std::unique_ptr<DebugConsole>(new DebugConsole(window, renderer, options));
 }
 
 DebugConsole::DebugConsole(SDL_Window* window, SDL_Renderer* renderer, Engine::DebugOptions& options)
@@ -90,6 +88,11 @@ bool DebugConsole::Start() {
     return true;
 }
 
+bool DebugConsole::Started() {
+    if (!m_started) m_started = Start();
+    return *m_started;
+}
+
 DebugConsole::~DebugConsole() {
     if (m_backendStarted) ImGui_ImplSDL2_Shutdown();
     if (m_context != nullptr) ImGui::DestroyContext(m_context);
@@ -97,7 +100,7 @@ DebugConsole::~DebugConsole() {
 
 bool DebugConsole::HandleEvent(const SDL_Event& event) {
     if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.keysym.sym == ToggleKey) {
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && (m_open || Started())) {
             m_open = !m_open;
             m_wantsPointer = false;
             m_consoleRect.reset();

@@ -32,7 +32,9 @@ class DebugConsole {
 public:
     static constexpr SDL_Keycode ToggleKey = SDLK_BACKQUOTE;
 
-    // Starts ImGui on the window; null (logged) when its SDL backend cannot start.
+    // ImGui starts on the window when the console first opens, so a run that never opens it
+    // holds none of ImGui's font, atlas or texture. When ImGui's SDL backend cannot start
+    // (logged), the console stays shut.
     static std::unique_ptr<DebugConsole> Create(SDL_Window* window, SDL_Renderer* renderer,
                                                 Engine::DebugOptions& options);
     ~DebugConsole();
@@ -50,6 +52,8 @@ public:
 private:
     DebugConsole(SDL_Window* window, SDL_Renderer* renderer, Engine::DebugOptions& options);
     bool Start();
+    // Start, tried once.
+    bool Started();
     void Layout();
     // ImGui's SDL backend reads SDL's global pointer state, which on X11 lags behind input
     // that other programs synthesize (and pushed events never touch it); the console's
@@ -63,6 +67,7 @@ private:
     Engine::DebugOptions& m_options;
     ImGuiContext* m_context = nullptr;
     bool m_backendStarted = false;
+    std::optional<bool> m_started;  // none: not tried yet
     ImGuiRenderer m_draw;
     bool m_open = false;
     bool m_wantsPointer = false;   // ImGui's wishes after the last drawn frame

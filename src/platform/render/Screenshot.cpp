@@ -1,5 +1,7 @@
 #include "platform/render/Screenshot.h"
 
+#include <SDL.h>
+
 #include <fmt/format.h>
 
 #include <system_error>

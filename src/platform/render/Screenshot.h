@@ -4,12 +4,12 @@
 
 #include "platform/engine/graphics/ImageFile.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+
+struct SDL_Renderer;
 
 namespace Render {
 

@@ -119,7 +119,7 @@ bool SdlFrontend::Open(std::string& error) {
     m_scene = std::make_unique<SceneRenderer>();
     m_ui = std::make_unique<UiRenderer>();
 #if SANDART_DEV_TOOLS
-    // Without a console the game still runs (Create has logged why).
+    // ImGui starts when the console first opens; the game runs on without it if it cannot.
     if (m_options.debugOptions != nullptr) {
         m_console = DebugConsole::Create(m_window, m_renderer, *m_options.debugOptions);
     }

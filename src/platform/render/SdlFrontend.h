@@ -12,6 +12,7 @@
 #include "platform/engine/scene/Input.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/FrontendOptions.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
@@ -42,21 +43,6 @@ struct ViewRect {
 ViewRect Letterbox(int windowWidth, int windowHeight, int viewWidth, int viewHeight);
 // A window point (origin top-left) as view pixels (origin bottom-left), clamped to the view.
 Engine::Vector2 WindowToView(float x, float y, const ViewRect& rect, int viewWidth, int viewHeight);
-
-struct FrontendOptions {
-    bool offscreen = false;  // SDL's offscreen driver
-    int windowWidth = 540;
-    int windowHeight = 960;
-    int viewWidth = 1080;  // the engine's screen size
-    int viewHeight = 1920;
-    bool paced = true;     // hold frames to the target frame rate (windows only)
-    std::optional<ScreenshotOptions> screenshots;
-#if SANDART_DEV_TOOLS
-    // The debug console's options (they outlive the frontend); none: no console. The console
-    // draws in a window only, over the letterboxed view.
-    Engine::DebugOptions* debugOptions = nullptr;
-#endif
-};
 
 class SdlFrontend : public Engine::InputBackend {
 public:

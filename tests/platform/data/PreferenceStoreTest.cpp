@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -425,6 +426,32 @@ TEST_F(PreferenceStoreTest, TwoHundredLevelsOfWritesFitASmallDisk) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetString("user"), record + "200");
     EXPECT_EQ(store->GetInt("CoinsPaidLevel"), 199);
+}
+
+// Folding the log in syncs the file, and a level's frames hold the writes: a write must not
+// wait for the fold. The log is still folded in, by the store's own thread.
+TEST_F(PreferenceStoreTest, WritesLeaveTheFoldOfTheLogToAnotherThread) {
+    StorageTesting::SmallDisk disk;
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    const auto writer = std::this_thread::get_id();
+    auto syncsBy = [](std::thread::id thread, bool byIt) {
+        const auto threads = StorageTesting::SmallDisk::Syncs("/prefs.db");
+        return std::count_if(threads.begin(), threads.end(), [&](auto t) { return (t == thread) == byIt; });
+    };
+    const auto opening = syncsBy(writer, true);
+    for (int i = 0; i < 10; ++i) store->SetInt("coins", i);  // a page of the log each
+    EXPECT_EQ(syncsBy(writer, true), opening);
+
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (syncsBy(writer, false) == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(syncsBy(writer, false), 0) << "the log was not folded in";
+    store.reset();
+    store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("coins"), 9);
 }
 
 // A full disk fails the writes, not the game: the values hold for the session, and once there

@@ -3,8 +3,9 @@
 // default one that counts the bytes of every file opened through it (the store, its log) and
 // fails a write that would pass the size with SQLITE_FULL, as a full disk does. While it
 // lives it is the default layer, so a store opened meanwhile writes through it. The -shm
-// index SQLite maps beside the log is not counted. One at a time; close the stores opened on
-// it before it goes.
+// index SQLite maps beside the log is not counted. It also notes which thread synced which
+// file. One at a time; close the stores opened on it before it goes. A store may use it from
+// its own thread too.
 
 #include <sqlite3.h>
 
@@ -12,7 +13,11 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace StorageTesting {
 
@@ -23,6 +28,7 @@ public:
         state.real = sqlite3_vfs_find(nullptr);
         state.limit = bytes;
         state.sizes.clear();
+        state.syncs.clear();
         state.vfs = *state.real;
         state.vfs.zName = "sandart-small-disk";
         state.vfs.szOsFile = static_cast<int>(sizeof(File)) + state.real->szOsFile;
@@ -39,11 +45,22 @@ public:
 
     // The bytes the files hold now.
     static std::int64_t Used() {
-        std::int64_t used = 0;
-        for (const auto& [path, size] : Get().sizes) used += size;
-        return used;
+        const std::lock_guard lock(Get().mutex);
+        return UsedLocked();
     }
-    void SetSize(std::int64_t bytes) { Get().limit = bytes; }
+    // The thread of each sync, so far, of a file whose path ends in `ending`.
+    static std::vector<std::thread::id> Syncs(std::string_view ending) {
+        const std::lock_guard lock(Get().mutex);
+        std::vector<std::thread::id> threads;
+        for (const auto& [path, thread] : Get().syncs) {
+            if (path.ends_with(ending)) threads.push_back(thread);
+        }
+        return threads;
+    }
+    void SetSize(std::int64_t bytes) {
+        const std::lock_guard lock(Get().mutex);
+        Get().limit = bytes;
+    }
     // No byte more fits.
     void Fill() { SetSize(Used()); }
     // Room again, as when the player frees some space.
@@ -59,11 +76,18 @@ private:
         sqlite3_vfs* real = nullptr;
         sqlite3_vfs vfs{};
         std::int64_t limit = 0;
+        std::mutex mutex;  // guards the rest but the layers
         std::map<std::string, std::int64_t> sizes;
+        std::vector<std::pair<std::string, std::thread::id>> syncs;
     };
     static State& Get() {
         static State state;
         return state;
+    }
+    static std::int64_t UsedLocked() {
+        std::int64_t used = 0;
+        for (const auto& [path, size] : Get().sizes) used += size;
+        return used;
     }
     static File& Of(sqlite3_file* file) { return *reinterpret_cast<File*>(file); }
     static sqlite3_file* Real(sqlite3_file* file) { return Of(file).real; }
@@ -77,12 +101,14 @@ private:
         own.path = new std::string(name != nullptr ? name : "");
         sqlite3_int64 size = 0;
         own.real->pMethods->xFileSize(own.real, &size);
+        const std::lock_guard lock(Get().mutex);
         Get().sizes[*own.path] = size;
         own.base.pMethods = &kMethods;
         return SQLITE_OK;
     }
     static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
         const int code = Get().real->xDelete(Get().real, name, syncDir);
+        const std::lock_guard lock(Get().mutex);
         if (code == SQLITE_OK) Get().sizes.erase(name);
         return code;
     }
@@ -93,17 +119,26 @@ private:
         return code;
     }
     static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        const std::lock_guard lock(Get().mutex);
         std::int64_t& size = Get().sizes[*Of(file).path];
         const std::int64_t end = offset + amount;
-        if (end > size && Used() + end - size > Get().limit) return SQLITE_FULL;
+        if (end > size && UsedLocked() + end - size > Get().limit) return SQLITE_FULL;
         const int code = Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
         if (code == SQLITE_OK) size = std::max(size, end);
         return code;
     }
     static int Truncate(sqlite3_file* file, sqlite3_int64 size) {
         const int code = Real(file)->pMethods->xTruncate(Real(file), size);
+        const std::lock_guard lock(Get().mutex);
         if (code == SQLITE_OK) Get().sizes[*Of(file).path] = size;
         return code;
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        {
+            const std::lock_guard lock(Get().mutex);
+            Get().syncs.emplace_back(*Of(file).path, std::this_thread::get_id());
+        }
+        return Real(file)->pMethods->xSync(Real(file), flags);
     }
 
     static constexpr sqlite3_io_methods kMethods = {
@@ -114,7 +149,7 @@ private:
         },
         &Write,
         &Truncate,
-        [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+        &Sync,
         [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
         [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
         [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },

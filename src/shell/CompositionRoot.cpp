@@ -3,6 +3,7 @@
 #include "core/commands/ICommand.h"
 #include "meta/core/modules/LoadingModuleConfig.h"
 #include "meta/core/modules/ModulesController.h"
+#include "meta/core/ui/CoinsDebug.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/content/Resources.h"
@@ -71,6 +72,7 @@ void CompositionRoot::Install() {
         m_firstScene.Dispose();
         DebugTools::Install(Container(), *m_debugOptions);
         MessageBoardsDebug::Install(Container(), *m_debugOptions);
+        Zarvo::Meta::Core::Ui::CoinsDebug::Install(Container(), *m_debugOptions);
     });
 }
 

@@ -30,19 +30,27 @@ int User::StoredLevelIndex() {
 
 bool User::SetPersistence(Zarvo::Storage::PersistenceRecord record) {
     m_coinsSubscriber.Dispose();
+    m_mirroredCoins = nullptr;
     if (!DataModel<UserModel>::SetPersistence(std::move(record))) return false;
-    m_coinsSubscriber = Coins()->ReactiveValue().Subscribe([this](const double& value) {
-        m_coinsCountReactive.SetValue(value);
-    });
+    Coins();
     Data().RefreshBonusTimeActiveState();
     Data().TryStartWaiter();
     return true;
 }
 
 std::shared_ptr<::Model::Item::Currency::CoinsCurrency> User::Coins() {
-    if (auto coins = GetItem<::Model::Item::Currency::CoinsCurrency>()) return coins;
-    auto coins = std::make_shared<::Model::Item::Currency::CoinsCurrency>();
-    AddItem(coins, true, true);
+    auto coins = GetItem<::Model::Item::Currency::CoinsCurrency>();
+    if (!coins) {
+        coins = std::make_shared<::Model::Item::Currency::CoinsCurrency>();
+        AddItem(coins, true, true);
+    }
+    // Mirrored also before any record is assigned, so a change early in the boot is heard.
+    if (coins.get() != m_mirroredCoins) {
+        m_mirroredCoins = coins.get();
+        m_coinsSubscriber = coins->ReactiveValue().Subscribe([this](const double& value) {
+            m_coinsCountReactive.SetValue(value);
+        });
+    }
     return coins;
 }
 

@@ -91,6 +91,7 @@ private:
     std::shared_ptr<::Model::Item::Currency::CoinsCurrency> Coins();
 
     Rx::Subscription m_coinsSubscriber;
+    const ::Model::Item::Currency::CoinsCurrency* m_mirroredCoins = nullptr;  // the item m_coinsSubscriber follows
     Rx::ReactiveProperty<double> m_coinsCountReactive{0.0};
 };
 

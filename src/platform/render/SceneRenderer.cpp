@@ -76,6 +76,15 @@ bool Visible(const Engine::Component& component, int cullingMask) {
            (cullingMask & (1 << component.GetGameObject().Layer())) != 0;
 }
 
+// The enabled cameras by depth; equal depths keep the order they were enabled in.
+std::vector<Engine::Camera*> CameraStack() {
+    if (!Engine::Runtime::HasCurrent()) return {};
+    std::vector<Engine::Camera*> cameras = Engine::Camera::AllCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Engine::Camera* a, const Engine::Camera* b) { return a->Depth() < b->Depth(); });
+    return cameras;
+}
+
 }  // namespace
 
 void SceneRenderer::ReleaseTextures() {
@@ -88,26 +97,27 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, 
     m_batcher.StartFrame(renderer);
     std::erase_if(m_baked, [](const auto& item) { return !item.second.renderer; });
 
-    Engine::Camera* camera = Engine::Runtime::HasCurrent() ? Engine::Camera::Main() : nullptr;
     // No camera: the view keeps whatever the frontend cleared it to.
-    if (camera == nullptr || viewWidth <= 0 || viewHeight <= 0) return;
-    SetUpView(*camera, viewWidth, viewHeight);
-    // A skybox camera shows the scene's skybox colour when the scene has one.
-    const Engine::Material* skybox = Engine::RenderSettings::Skybox();
-    SDL_Color background = ToSdl(camera->ClearFlags() == Engine::CameraClearFlags::Skybox && skybox != nullptr
-                                     ? skybox->Color()
-                                     : camera->BackgroundColor());
-    background.a = 255;
-    m_batcher.BeginView(renderer, viewWidth, viewHeight, Clears(*camera), background, target);
-    Gather();
-    m_batcher.EndView(renderer);
+    if (viewWidth <= 0 || viewHeight <= 0) return;
+    for (Engine::Camera* camera : CameraStack()) {
+        SetUpView(*camera, viewWidth, viewHeight);
+        // A skybox camera shows the scene's skybox colour when the scene has one.
+        const Engine::Material* skybox = Engine::RenderSettings::Skybox();
+        SDL_Color background = ToSdl(camera->ClearFlags() == Engine::CameraClearFlags::Skybox && skybox != nullptr
+                                         ? skybox->Color()
+                                         : camera->BackgroundColor());
+        background.a = 255;
+        m_batcher.BeginView(renderer, viewWidth, viewHeight, Clears(*camera), background, target);
+        Gather();
+        m_batcher.EndView(renderer);
+    }
     m_stats.triangles = m_batcher.Triangles();
     m_stats.drawCalls = m_batcher.DrawCalls();
 }
 
 bool SceneRenderer::CoversView() {
-    const Engine::Camera* camera = Engine::Runtime::HasCurrent() ? Engine::Camera::Main() : nullptr;
-    return camera != nullptr && Clears(*camera);
+    const std::vector<Engine::Camera*> cameras = CameraStack();
+    return !cameras.empty() && Clears(*cameras.front());
 }
 
 void SceneRenderer::SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight) {

@@ -14,6 +14,7 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/math/Vector4.h"
 
 #include <algorithm>
@@ -85,6 +86,9 @@ std::vector<Engine::Camera*> CameraStack() {
     return cameras;
 }
 
+// Far enough either side of a screen-space canvas for any model placed in it.
+constexpr float kScreenSpaceDepth = 1e5f;
+
 }  // namespace
 
 void SceneRenderer::ReleaseTextures() {
@@ -118,6 +122,29 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, 
 bool SceneRenderer::CoversView() {
     const std::vector<Engine::Camera*> cameras = CameraStack();
     return !cameras.empty() && Clears(*cameras.front());
+}
+
+void SceneRenderer::StartScreenSpace(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
+    m_batcher.StartFrame(renderer);
+    std::erase_if(m_baked, [](const auto& item) { return !item.second.renderer; });
+    m_lighting = {};
+    m_viewWidth = viewWidth;
+    m_viewHeight = viewHeight;
+    m_near = -kScreenSpaceDepth;
+    m_far = kScreenSpaceDepth;
+    m_orthographic = true;
+    // Seen as a camera at the origin looking along +z sees it: view space looks down -z.
+    m_worldToView = Engine::Matrix4x4::Scale(Engine::Vector3(1.0f, 1.0f, -1.0f));
+    m_projection = Engine::Matrix4x4::Ortho(0.0f, static_cast<float>(viewWidth), 0.0f, static_cast<float>(viewHeight),
+                                            m_near, m_far);
+    m_pixelsPerUnitAtOne = 1.0f;
+}
+
+void SceneRenderer::DrawScreenSpace(SDL_Renderer* renderer, Engine::Renderer& meshRenderer) {
+    if (m_viewWidth <= 0 || m_viewHeight <= 0) return;
+    m_batcher.BeginView(renderer, m_viewWidth, m_viewHeight, false, {}, nullptr);
+    AddRendererMesh(meshRenderer);
+    m_batcher.EndView(renderer);
 }
 
 void SceneRenderer::SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight) {
@@ -165,21 +192,26 @@ void SceneRenderer::Gather() {
                 if (!Visible(*renderer, m_cullingMask)) continue;
                 if (auto* sprite = dynamic_cast<Engine::SpriteRenderer*>(renderer)) {
                     AddSprite(*sprite);
-                } else if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer)) {
-                    if (const Engine::Mesh* mesh = BakedMesh(*skinned)) {
-                        AddMesh(*mesh, skinned->GetTransform().LocalToWorldMatrix(), skinned->SharedMaterials());
-                    }
-                } else if (dynamic_cast<Engine::MeshRenderer*>(renderer) != nullptr) {
-                    const auto* filter = renderer->GetGameObject().GetComponent<Engine::MeshFilter>();
-                    if (filter != nullptr && filter->SharedMesh() != nullptr) {
-                        AddMesh(*filter->SharedMesh(), renderer->GetTransform().LocalToWorldMatrix(),
-                                renderer->SharedMaterials());
-                    }
+                } else if (Engine::UI::Canvas::ScreenSpaceCanvasOf(renderer->GetGameObject()) == nullptr) {
+                    AddRendererMesh(*renderer);
                 }
             }
             for (Engine::ParticleSystem* system : root->GetComponentsInChildren<Engine::ParticleSystem>(false)) {
                 if (Visible(*system, m_cullingMask)) AddParticles(*system);
             }
+        }
+    }
+}
+
+void SceneRenderer::AddRendererMesh(Engine::Renderer& renderer) {
+    if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(&renderer)) {
+        if (const Engine::Mesh* mesh = BakedMesh(*skinned)) {
+            AddMesh(*mesh, skinned->GetTransform().LocalToWorldMatrix(), skinned->SharedMaterials());
+        }
+    } else if (dynamic_cast<Engine::MeshRenderer*>(&renderer) != nullptr) {
+        const auto* filter = renderer.GetGameObject().GetComponent<Engine::MeshFilter>();
+        if (filter != nullptr && filter->SharedMesh() != nullptr) {
+            AddMesh(*filter->SharedMesh(), renderer.GetTransform().LocalToWorldMatrix(), renderer.SharedMaterials());
         }
     }
 }

@@ -195,7 +195,7 @@ AnimatorStateInfo Animator::InfoOf(int layer, const Playing& p) const {
     const auto& state = m_compiled.layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
     const AnimationClip* clip = state.clip.Get();
     return {state.name, static_cast<float>(p.normalized), static_cast<float>(StateLength(layer, p.state)), state.speed,
-            SpeedMultiplier(state), clip != nullptr && clip->IsLooping()};
+            clip != nullptr && clip->IsLooping(), SpeedMultiplier(state)};
 }
 
 float Animator::SpeedMultiplier(const CompiledAnimator::State& state) const {

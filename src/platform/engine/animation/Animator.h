@@ -58,8 +58,8 @@ struct AnimatorStateInfo {
     float normalizedTime = 0.0f;  // whole loops and the fraction of the current one
     float length = 0.0f;          // seconds
     float speed = 1.0f;           // the state's
-    float speedMultiplier = 1.0f; // its speed parameter's value, 1 without one
     bool loop = false;            // its clip loops
+    float speedMultiplier = 1.0f; // its speed parameter's value, 1 without one
 
     bool IsName(std::string_view stateName) const { return !name.empty() && name == stateName; }
 };

@@ -74,9 +74,9 @@ struct AnimatorState {
     std::string m_name;
     Handle<AnimationClip> m_clip;  // none: the state lasts 1 second and animates nothing
     float m_speed = 1.0f;
+    std::vector<std::shared_ptr<StateMachineBehaviour>> m_behaviours;
     // A float parameter whose value multiplies m_speed while the state plays; empty: none.
     std::string m_speedParameter;
-    std::vector<std::shared_ptr<StateMachineBehaviour>> m_behaviours;
 
     template <class T>
     T& AddBehaviour() {

@@ -1,5 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
+#include "TestMeshes.h"
+
 #include "gameplay/effects/VignetteRenderer.h"
 
 #include "platform/engine/graphics/Camera.h"
@@ -29,50 +31,12 @@ namespace {
 
 using Engine::Color;
 using Engine::Vector3;
+using Render::Testing::MakeCube;
+using Render::Testing::MakeQuad;
 
 constexpr int kWidth = 90;
 constexpr int kHeight = 160;
 const Color kBackground(0.2f, 0.4f, 0.6f, 1.0f);
-
-// A face of a mesh: four corners around `centre`, wound clockwise seen from `u` x `v`'s opposite
-// side (the front, where the normal points).
-void AddFace(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, std::vector<int>& triangles,
-             Vector3 centre, Vector3 u, Vector3 v) {
-    const int first = static_cast<int>(vertices.size());
-    const Vector3 normal = Vector3::Cross(u, v).Normalized() * -1.0f;
-    for (const Vector3 corner : {centre - u - v, centre - u + v, centre + u + v, centre + u - v}) {
-        vertices.push_back(corner);
-        normals.push_back(normal);
-    }
-    for (const int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(first + i);
-}
-
-std::unique_ptr<Engine::Mesh> MakeMesh(const std::vector<std::pair<Vector3, Vector3>>& faces, float half) {
-    std::vector<Vector3> vertices, normals;
-    std::vector<int> triangles;
-    for (const auto& [centre, normal] : faces) {
-        // Pick u, v with u x v = -normal, so the face is clockwise from its front.
-        Vector3 v = std::abs(normal.y) > 0.5f ? Vector3(0, 0, -normal.y) : Vector3(0, 1, 0);
-        Vector3 u = Vector3::Cross(normal, v);
-        AddFace(vertices, normals, triangles, centre * half, u * half, v * half);
-    }
-    auto mesh = std::make_unique<Engine::Mesh>();
-    mesh->SetVertices(vertices);
-    mesh->SetNormals(normals);
-    mesh->SetTriangles(triangles);
-    return mesh;
-}
-
-std::unique_ptr<Engine::Mesh> MakeCube(float size) {
-    std::vector<std::pair<Vector3, Vector3>> faces;
-    for (const Vector3 n : {Vector3(0, 0, -1), Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0),
-                            Vector3(0, -1, 0)})
-        faces.emplace_back(n, n);
-    return MakeMesh(faces, size * 0.5f);
-}
-
-// A square of side `size` facing the camera (normal -z).
-std::unique_ptr<Engine::Mesh> MakeQuad(float size) { return MakeMesh({{Vector3::Zero, Vector3(0, 0, -1)}}, size * 0.5f); }
 
 class SceneRendererBase : public ::testing::Test {
 protected:
@@ -433,6 +397,48 @@ TEST_P(SceneRendererTest, SkyboxCameraClearsToTheSceneSkybox) {
     Draw();
     EXPECT_EQ(Pixel(0, 0).r, 255);
     EXPECT_LT(Pixel(0, 0).b, 10);
+}
+
+// Every enabled camera draws, lowest depth first, the layers of its mask: a depth-only camera
+// over the picture below, a clearing one over nothing, one that clears nothing over all.
+TEST_P(SceneRendererTest, CamerasDrawInDepthOrderWithTheirClearFlagsAndMasks) {
+    constexpr int kOverlay = 9;
+    auto square = MakeQuad(1.0f);
+    // Red in front on the right; green behind it on the left, overlapping it in the middle.
+    AddMeshObject(*square, NewMaterial(Color::Red), Vector3(0.5f, 0, 0));
+    AddMeshObject(*square, NewMaterial(Color::Green), Vector3(0, 0, 0.5f)).GetGameObject().SetLayer(kOverlay);
+    const auto red = [&](int x, int y) { return Pixel(x, y).r > 100 && Pixel(x, y).g < 50; };
+    const auto green = [&](int x, int y) { return Pixel(x, y).g > 100 && Pixel(x, y).r < 50; };
+
+    // Enabled first but deeper: the overlay camera.
+    m_camera->SetDepth(1);
+    m_camera->SetClearFlags(Engine::CameraClearFlags::Depth);
+    m_camera->SetCullingMask(1 << kOverlay);
+    auto* main = Engine::GameObject::Create("Main")->AddComponent<Engine::Camera>();
+    main->GetTransform().SetPosition({0, 0, -3});
+    main->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    main->SetBackgroundColor(kBackground);
+    main->SetCullingMask(~(1 << kOverlay));
+    EXPECT_TRUE(Render::SceneRenderer::CoversView());
+    Draw();
+    EXPECT_TRUE(IsBackground(5, 80));
+    EXPECT_TRUE(green(30, 80));
+    EXPECT_TRUE(green(55, 80)) << "the overlay draws after the main camera, over its nearer square";
+    EXPECT_TRUE(red(80, 80));
+
+    auto* last = Engine::GameObject::Create("Last")->AddComponent<Engine::Camera>();
+    last->SetDepth(2);
+    last->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    last->SetBackgroundColor(Color::Blue);
+    last->SetCullingMask(0);
+    Draw();
+    for (const int x : {5, 30, 55, 80}) EXPECT_EQ(Pixel(x, 80).b, 255) << x;
+
+    last->SetClearFlags(Engine::CameraClearFlags::Nothing);
+    Draw();
+    EXPECT_TRUE(IsBackground(5, 80));
+    EXPECT_TRUE(green(55, 80));
+    EXPECT_TRUE(red(80, 80));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFills, SceneRendererTest, ::testing::Values(Fill::Geometry, Fill::Raster),

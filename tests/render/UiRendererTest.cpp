@@ -9,8 +9,13 @@
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/ObjectCopier.h"
 #include "platform/engine/content/Prefab.h"
+#include "platform/engine/graphics/Camera.h"
+#include "platform/engine/graphics/Material.h"
+#include "platform/engine/graphics/MeshFilter.h"
+#include "platform/engine/graphics/MeshRenderer.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture2D.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -18,7 +23,10 @@
 #include "platform/engine/ui/UiTestSupport.h"
 #include "platform/math/Quaternion.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/SceneRenderer.h"
 #include "ui/UIPanel.h"
+
+#include "TestMeshes.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -83,12 +91,16 @@ protected:
 
     UiRendererTest() : m_runtime(PortraitScreen(kW, kH)) {}
 
-    // Clears to black, draws the UI, reads the target back.
-    void Render() {
+    // Clears to black, draws the UI (or what the cameras of `scene` see), reads the target back.
+    void Render(SceneRenderer* scene = nullptr) {
         SDL_SetRenderTarget(s_renderer, s_target);
         SDL_SetRenderDrawColor(s_renderer, 0, 0, 0, 255);
         SDL_RenderClear(s_renderer);
-        m_ui.Draw(s_renderer, kW, kH);
+        if (scene != nullptr) {
+            scene->Draw(s_renderer, kW, kH);
+        } else {
+            m_ui.Draw(s_renderer, kW, kH);
+        }
         m_pixels.assign(static_cast<std::size_t>(kW) * kH, Color32{});
         ASSERT_EQ(SDL_RenderReadPixels(s_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m_pixels.data(), kW * 4), 0)
             << SDL_GetError();
@@ -219,6 +231,56 @@ TEST_F(UiRendererTest, LaterSiblingsAndHigherSortingOrdersDrawOnTop) {
     EXPECT_EQ(At(100, 120), (Color32{255, 0, 0, 255}));  // Back only
     EXPECT_EQ(At(185, 120), (Color32{0, 255, 0, 255}));  // Front over Back
     EXPECT_EQ(At(160, 120), (Color32{0, 0, 255, 255}));  // the higher sorting order over both
+}
+
+// A lit red cube in a 100 x 100 holder between a blue card and a small green badge: the UI
+// draws it over the card and under the badge, inside its holder; a camera that sees its place
+// does not draw it, until its canvas is a world-space one.
+TEST_F(UiRendererTest, AModelUnderTheCanvasIsDrawnInItsBoxInCanvasOrderAndNotByTheCamera) {
+    ASSERT_TRUE(LoadUi(CanvasJson(Panel("Card", 0, 0, 200, 200, "[0, 0, 1, 1]") + "," +
+                                  Element("Holder", 0, 0, 100, 100, "") + "," +
+                                  Panel("Badge", 0, 0, 30, 30, "[0, 1, 0, 1]"))));
+    auto cube = Testing::MakeCube(1.0f);
+    Engine::Material red("Test/Lit");
+    red.SetColor(Engine::Color::Red);
+    Engine::GameObject& model = *Engine::GameObject::Create("Model");
+    model.GetTransform().SetParent(&Find("Canvas/Holder")->GetTransform(), false);
+    model.GetTransform().SetLocalScale({50, 50, 50});
+    model.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(20, 30, 0));
+    model.AddComponent<Engine::MeshFilter>()->SetSharedMesh(cube.get());
+    model.AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(&red);
+    Engine::Camera& camera = *Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
+    camera.GetTransform().SetPosition({160, 120, -500});
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(120);
+    camera.SetClearFlags(Engine::CameraClearFlags::Nothing);
+    m_runtime.Frame();
+
+    const auto isRed = [](Color32 c) { return c.r > 100 && c.g < 60 && c.b < 60; };
+    const auto redCount = [&](const Box& box, bool inside) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) n += box.Contains(x, y) == inside && isRed(At(x, y));
+        }
+        return n;
+    };
+    const Box holder{110, 70, 210, 170};
+    Render();
+    EXPECT_GT(redCount(holder, true), 1000);
+    EXPECT_EQ(redCount(holder, false), 0);
+    EXPECT_TRUE(isRed(At(180, 120))) << "over the card before it";
+    EXPECT_LT(At(180, 120).r, 255) << "lit, as the scene is";
+    EXPECT_EQ(At(160, 120), (Color32{0, 255, 0, 255})) << "under the badge after it";
+
+    SceneRenderer scene(0);
+    Render(&scene);
+    EXPECT_EQ(redCount({0, 0, kW, kH}, true), 0);
+
+    FindComponent<Engine::UI::Canvas>("Canvas")->SetRenderMode(Engine::UI::RenderMode::WorldSpace);
+    Render(&scene);
+    EXPECT_GT(redCount(holder, true), 1000);
+    Render();
+    EXPECT_EQ(redCount({0, 0, kW, kH}, true), 0);
 }
 
 TEST_F(UiRendererTest, RotatedPanelCoversItsTurnedCorners) {

@@ -14,6 +14,7 @@
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/math/Vector4.h"
 
 #include <algorithm>
@@ -76,6 +77,18 @@ bool Visible(const Engine::Component& component, int cullingMask) {
            (cullingMask & (1 << component.GetGameObject().Layer())) != 0;
 }
 
+// The enabled cameras by depth; equal depths keep the order they were enabled in.
+std::vector<Engine::Camera*> CameraStack() {
+    if (!Engine::Runtime::HasCurrent()) return {};
+    std::vector<Engine::Camera*> cameras = Engine::Camera::AllCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Engine::Camera* a, const Engine::Camera* b) { return a->Depth() < b->Depth(); });
+    return cameras;
+}
+
+// Far enough either side of a screen-space canvas for any model placed in it.
+constexpr float kScreenSpaceDepth = 1e5f;
+
 }  // namespace
 
 void SceneRenderer::ReleaseTextures() {
@@ -88,26 +101,50 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, 
     m_batcher.StartFrame(renderer);
     std::erase_if(m_baked, [](const auto& item) { return !item.second.renderer; });
 
-    Engine::Camera* camera = Engine::Runtime::HasCurrent() ? Engine::Camera::Main() : nullptr;
     // No camera: the view keeps whatever the frontend cleared it to.
-    if (camera == nullptr || viewWidth <= 0 || viewHeight <= 0) return;
-    SetUpView(*camera, viewWidth, viewHeight);
-    // A skybox camera shows the scene's skybox colour when the scene has one.
-    const Engine::Material* skybox = Engine::RenderSettings::Skybox();
-    SDL_Color background = ToSdl(camera->ClearFlags() == Engine::CameraClearFlags::Skybox && skybox != nullptr
-                                     ? skybox->Color()
-                                     : camera->BackgroundColor());
-    background.a = 255;
-    m_batcher.BeginView(renderer, viewWidth, viewHeight, Clears(*camera), background, target);
-    Gather();
-    m_batcher.EndView(renderer);
+    if (viewWidth <= 0 || viewHeight <= 0) return;
+    for (Engine::Camera* camera : CameraStack()) {
+        SetUpView(*camera, viewWidth, viewHeight);
+        // A skybox camera shows the scene's skybox colour when the scene has one.
+        const Engine::Material* skybox = Engine::RenderSettings::Skybox();
+        SDL_Color background = ToSdl(camera->ClearFlags() == Engine::CameraClearFlags::Skybox && skybox != nullptr
+                                         ? skybox->Color()
+                                         : camera->BackgroundColor());
+        background.a = 255;
+        m_batcher.BeginView(renderer, viewWidth, viewHeight, Clears(*camera), background, target);
+        Gather();
+        m_batcher.EndView(renderer);
+    }
     m_stats.triangles = m_batcher.Triangles();
     m_stats.drawCalls = m_batcher.DrawCalls();
 }
 
 bool SceneRenderer::CoversView() {
-    const Engine::Camera* camera = Engine::Runtime::HasCurrent() ? Engine::Camera::Main() : nullptr;
-    return camera != nullptr && Clears(*camera);
+    const std::vector<Engine::Camera*> cameras = CameraStack();
+    return !cameras.empty() && Clears(*cameras.front());
+}
+
+void SceneRenderer::StartScreenSpace(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
+    m_batcher.StartFrame(renderer);
+    std::erase_if(m_baked, [](const auto& item) { return !item.second.renderer; });
+    m_lighting = {};
+    m_viewWidth = viewWidth;
+    m_viewHeight = viewHeight;
+    m_near = -kScreenSpaceDepth;
+    m_far = kScreenSpaceDepth;
+    m_orthographic = true;
+    // Seen as a camera at the origin looking along +z sees it: view space looks down -z.
+    m_worldToView = Engine::Matrix4x4::Scale(Engine::Vector3(1.0f, 1.0f, -1.0f));
+    m_projection = Engine::Matrix4x4::Ortho(0.0f, static_cast<float>(viewWidth), 0.0f, static_cast<float>(viewHeight),
+                                            m_near, m_far);
+    m_pixelsPerUnitAtOne = 1.0f;
+}
+
+void SceneRenderer::DrawScreenSpace(SDL_Renderer* renderer, Engine::Renderer& meshRenderer) {
+    if (m_viewWidth <= 0 || m_viewHeight <= 0) return;
+    m_batcher.BeginView(renderer, m_viewWidth, m_viewHeight, false, {}, nullptr);
+    AddRendererMesh(meshRenderer);
+    m_batcher.EndView(renderer);
 }
 
 void SceneRenderer::SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight) {
@@ -155,21 +192,26 @@ void SceneRenderer::Gather() {
                 if (!Visible(*renderer, m_cullingMask)) continue;
                 if (auto* sprite = dynamic_cast<Engine::SpriteRenderer*>(renderer)) {
                     AddSprite(*sprite);
-                } else if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer)) {
-                    if (const Engine::Mesh* mesh = BakedMesh(*skinned)) {
-                        AddMesh(*mesh, skinned->GetTransform().LocalToWorldMatrix(), skinned->SharedMaterials());
-                    }
-                } else if (dynamic_cast<Engine::MeshRenderer*>(renderer) != nullptr) {
-                    const auto* filter = renderer->GetGameObject().GetComponent<Engine::MeshFilter>();
-                    if (filter != nullptr && filter->SharedMesh() != nullptr) {
-                        AddMesh(*filter->SharedMesh(), renderer->GetTransform().LocalToWorldMatrix(),
-                                renderer->SharedMaterials());
-                    }
+                } else if (Engine::UI::Canvas::ScreenSpaceCanvasOf(renderer->GetGameObject()) == nullptr) {
+                    AddRendererMesh(*renderer);
                 }
             }
             for (Engine::ParticleSystem* system : root->GetComponentsInChildren<Engine::ParticleSystem>(false)) {
                 if (Visible(*system, m_cullingMask)) AddParticles(*system);
             }
+        }
+    }
+}
+
+void SceneRenderer::AddRendererMesh(Engine::Renderer& renderer) {
+    if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(&renderer)) {
+        if (const Engine::Mesh* mesh = BakedMesh(*skinned)) {
+            AddMesh(*mesh, skinned->GetTransform().LocalToWorldMatrix(), skinned->SharedMaterials());
+        }
+    } else if (dynamic_cast<Engine::MeshRenderer*>(&renderer) != nullptr) {
+        const auto* filter = renderer.GetGameObject().GetComponent<Engine::MeshFilter>();
+        if (filter != nullptr && filter->SharedMesh() != nullptr) {
+            AddMesh(*filter->SharedMesh(), renderer.GetTransform().LocalToWorldMatrix(), renderer.SharedMaterials());
         }
     }
 }

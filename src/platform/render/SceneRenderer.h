@@ -1,7 +1,12 @@
 #pragma once
-// Draws what the main camera sees: the camera's background colour (or the scene's skybox
-// colour for a skybox camera), then every mesh, skinned mesh, sprite and particle in the loaded scenes, projected on
-// the CPU and handed to a TriangleBatcher, which sorts them by depth and fills the view. Opaque
+// Draws what the cameras see, each enabled camera in turn by depth (lower first; equal depths
+// in the order they were enabled), over the one before: a Skybox or SolidColor camera first
+// fills the view with its background colour (or the scene's skybox colour for a skybox
+// camera), a Depth or Nothing camera draws over what is there (there is no depth buffer to
+// clear). A camera draws every mesh, skinned mesh, sprite and particle of the loaded scenes on
+// a layer in its culling mask, but for the meshes and skinned meshes under a screen-space
+// canvas, which the UI renderer draws in canvas order (DrawScreenSpace). What a camera draws is
+// projected on the CPU and handed to a TriangleBatcher, which sorts it by depth and fills the view. Opaque
 // and see-through triangles (material alpha below 1, a transparent render queue, particles) go
 // in one far-to-near order, so the back of a glass lies behind the sand and its front over it;
 // see-through triangles sort by their nearest corner, and win ties.
@@ -45,6 +50,7 @@ namespace Engine {
 class Camera;
 class Material;
 class MeshRenderer;
+class Renderer;
 class ParticleSystem;
 class SkinnedMeshRenderer;
 class SpriteRenderer;
@@ -70,14 +76,20 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Fills the current render target (viewWidth x viewHeight pixels) with the main camera's
-    // view, its aspect taken from the view size. Without a camera it draws nothing. `target`,
-    // when the caller has it, is the surface the renderer draws into: the rasterizer then fills
-    // it directly (TriangleBatcher::BeginView).
+    // Draws the cameras' views into the current render target (viewWidth x viewHeight pixels),
+    // their aspect taken from the view size. Without a camera it draws nothing. `target`, when
+    // the caller has it, is the surface the renderer draws into: the rasterizer then fills it
+    // directly for a camera that clears (TriangleBatcher::BeginView).
     void Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target = nullptr);
-    // True when Draw will set every pixel of the view (the main camera clears it), so the
+    // True when Draw will set every pixel of the view (the first camera clears it), so the
     // caller need not clear it first.
     static bool CoversView();
+    // The UI's 3D pass, once a frame: StartScreenSpace, then DrawScreenSpace for each mesh or
+    // skinned-mesh renderer in canvas order. Each is drawn over what the target holds, seen
+    // from the front of a screen-space canvas: its world space is the view's pixels (y up, z
+    // away from the viewer), lit and shaded as the scene is, without the scene's fog.
+    void StartScreenSpace(SDL_Renderer* renderer, int viewWidth, int viewHeight);
+    void DrawScreenSpace(SDL_Renderer* renderer, Engine::Renderer& meshRenderer);
     // Frees the SDL textures and baked meshes; the next Draw makes them again.
     void ReleaseTextures();
     void SetFill(Fill fill) { m_batcher.SetFill(fill); }
@@ -118,6 +130,8 @@ private:
     };
 
     void SetUpView(const Engine::Camera& camera, int viewWidth, int viewHeight);
+    // The mesh of a mesh or skinned-mesh renderer, with its materials; nothing for other renderers.
+    void AddRendererMesh(Engine::Renderer& renderer);
     // A view-space point in view pixels, y down.
     SDL_FPoint ToScreen(const Engine::Vector3& view) const;
     void Gather();

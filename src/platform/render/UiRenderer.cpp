@@ -1,5 +1,7 @@
 #include "platform/render/UiRenderer.h"
 
+#include "platform/engine/graphics/MeshRenderer.h"
+#include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/ui/Canvas.h"
@@ -125,6 +127,7 @@ void UiRenderer::Reset() {
     m_textIndex.clear();
     for (auto& [id, s] : m_sprites) SDL_DestroyTexture(s.texture);
     m_sprites.clear();
+    m_meshes.ReleaseTextures();
 }
 
 void UiRenderer::DropDeadTextures() {
@@ -148,11 +151,12 @@ void UiRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
     DropDeadTextures();
     Engine::UI::Canvas::ForceUpdateCanvases();
 
-    // Graphics of every drawn root canvas, in hierarchy order across scenes and roots; the
-    // stable sort by sorting order keeps that order within one order.
+    // Graphics and meshes of every drawn root canvas, in hierarchy order across scenes and
+    // roots; the stable sort by sorting order keeps that order within one order.
     struct Item {
         int order;
         Engine::UI::Graphic* graphic;
+        Engine::Renderer* mesh;
     };
     std::vector<Item> items;
     for (Engine::Scene* scene : Engine::Runtime::Current().ScenesWithPersistent()) {
@@ -161,10 +165,19 @@ void UiRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
             for (Engine::UI::Canvas* canvas : root->GetComponentsInChildren<Engine::UI::Canvas>()) {
                 if (!canvas->Enabled() || !canvas->IsRootCanvas()) continue;
                 if (canvas->GetRenderMode() == Engine::UI::RenderMode::WorldSpace) continue;
-                for (Engine::UI::Graphic* g : canvas->GetGameObject().GetComponentsInChildren<Engine::UI::Graphic>()) {
-                    const Engine::UI::Canvas* drawnBy = g->IsActiveAndEnabled() ? g->GetCanvas() : nullptr;
-                    if (drawnBy == nullptr || &drawnBy->RootCanvas() != canvas) continue;
-                    items.push_back({drawnBy->EffectiveSortingOrder(), g});
+                for (Engine::Component* c : canvas->GetGameObject().GetComponentsInChildren<Engine::Component>()) {
+                    if (!c->IsActiveAndEnabled()) continue;
+                    if (auto* g = dynamic_cast<Engine::UI::Graphic*>(c)) {
+                        const Engine::UI::Canvas* drawnBy = g->GetCanvas();
+                        if (drawnBy == nullptr || &drawnBy->RootCanvas() != canvas) continue;
+                        items.push_back({drawnBy->EffectiveSortingOrder(), g, nullptr});
+                    } else if (dynamic_cast<Engine::MeshRenderer*>(c) != nullptr ||
+                               dynamic_cast<Engine::SkinnedMeshRenderer*>(c) != nullptr) {
+                        // The test the scene renderer makes, so each mesh is drawn by one of the two.
+                        const Engine::UI::Canvas* drawnBy = Engine::UI::Canvas::ScreenSpaceCanvasOf(c->GetGameObject());
+                        if (drawnBy == nullptr || &drawnBy->RootCanvas() != canvas || c->IsDestroying()) continue;
+                        items.push_back({drawnBy->EffectiveSortingOrder(), nullptr, static_cast<Engine::Renderer*>(c)});
+                    }
                 }
             }
         }
@@ -174,7 +187,14 @@ void UiRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight) {
     SDL_BlendMode previous = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer, &previous);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // untextured panels blend too
+    bool meshesStarted = false;
     for (const Item& item : items) {
+        if (item.mesh != nullptr) {
+            if (!meshesStarted) m_meshes.StartScreenSpace(renderer, viewWidth, viewHeight);
+            meshesStarted = true;
+            m_meshes.DrawScreenSpace(renderer, *item.mesh);  // leaves blending on, as the panels want
+            continue;
+        }
         const float alpha = Engine::UI::CanvasGroup::AlphaAt(item.graphic->GetGameObject());
         if (alpha <= 0.0f || item.graphic->GetColor().a <= 0.0f) continue;
         if (const auto* image = dynamic_cast<const Engine::UI::Image*>(item.graphic)) {

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the screen-space UI canvases over the 3D scene: Images as textured quads (or plain
-// coloured panels without a sprite), Text through SDL2_ttf. Order is the canvases' draw
-// order (Canvas.h): by sorting order, then hierarchy order, later siblings on top. Each
+// coloured panels without a sprite), Text through SDL2_ttf, and the meshes and skinned meshes
+// under the canvases (the UI's 3D pass, through SceneRenderer::DrawScreenSpace: lit like the
+// scene, each in its own painter's order, not faded by canvas groups). Order is the canvases'
+// draw order (Canvas.h): by sorting order, then hierarchy order, later siblings on top, so a
+// model after a panel's image draws over it. Each
 // graphic's colour is multiplied by the CanvasGroup alpha above it; rotation and scale of
 // the rect transforms are honoured (quads through SDL_RenderGeometry).
 //
@@ -20,6 +23,7 @@
 #include "platform/math/Color.h"
 #include "platform/object/Object.h"
 #include "platform/render/FontCache.h"
+#include "platform/render/SceneRenderer.h"
 
 #include <SDL.h>
 
@@ -82,6 +86,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     int m_viewHeight = 0;
     FontCache m_fonts;
+    SceneRenderer m_meshes{0};  // geometry only: it draws over the picture, never clears it
     std::list<TextEntry> m_texts;  // most recently used first
     std::size_t m_textBytes = 0;   // the pixels of m_texts
     std::unordered_map<std::string, std::list<TextEntry>::iterator> m_textIndex;

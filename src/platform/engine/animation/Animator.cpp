@@ -195,7 +195,11 @@ AnimatorStateInfo Animator::InfoOf(int layer, const Playing& p) const {
     const auto& state = m_compiled.layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
     const AnimationClip* clip = state.clip.Get();
     return {state.name, static_cast<float>(p.normalized), static_cast<float>(StateLength(layer, p.state)), state.speed,
-            clip != nullptr && clip->IsLooping()};
+            clip != nullptr && clip->IsLooping(), SpeedMultiplier(state)};
+}
+
+float Animator::SpeedMultiplier(const CompiledAnimator::State& state) const {
+    return state.speedParameter >= 0 ? m_parameters[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
 }
 
 void Animator::Evaluate(float deltaTime) {
@@ -225,7 +229,7 @@ void Animator::Advance(int layer, Playing& p, float deltaTime) {
     p.previous = p.normalized;
     if (p.fresh) return;
     const auto& state = m_compiled.layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
-    p.normalized += deltaTime * state.speed / StateLength(layer, p.state);
+    p.normalized += deltaTime * state.speed * SpeedMultiplier(state) / StateLength(layer, p.state);
 }
 
 bool Animator::Passes(const CompiledAnimator::Transition& t, const Playing& source) const {

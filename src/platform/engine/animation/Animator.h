@@ -21,7 +21,8 @@
 //   1. A pending Play(state) or the first entry: OnStateExit of the playing state(s), then the
 //      state is entered at the given normalised time: OnStateEnter.
 //   2. Each playing state not entered in this update advances its normalised time by
-//      dt * state speed / length (length: the clip's, 1 s without a clip).
+//      dt * state speed * multiplier / length (length: the clip's, 1 s without a clip; the
+//      multiplier: the value of the state's speed parameter now, 1 without one).
 //   3. A transition in progress advances; when its duration is over, OnStateExit of the source
 //      and the destination becomes current.
 //   4. With no transition in progress, the first transition that passes fires (Any State ones
@@ -58,6 +59,7 @@ struct AnimatorStateInfo {
     float length = 0.0f;          // seconds
     float speed = 1.0f;           // the state's
     bool loop = false;            // its clip loops
+    float speedMultiplier = 1.0f; // its speed parameter's value, 1 without one
 
     bool IsName(std::string_view stateName) const { return !name.empty() && name == stateName; }
 };
@@ -145,6 +147,7 @@ private:
     bool Call(int layer, const Playing& p, void (StateMachineBehaviour::*callback)(Animator&, const AnimatorStateInfo&, int));
     AnimatorStateInfo InfoOf(int layer, const Playing& p) const;
     double StateLength(int layer, int state) const;
+    float SpeedMultiplier(const CompiledAnimator::State& state) const;
     Parameter* Find(std::string_view name, AnimatorParameterType type, const char* call);
     bool LayerValid(int layer, const char* call);
 

@@ -41,6 +41,7 @@ bool RegisterAnimatorController() {
                .Field("m_name", &AnimatorState::m_name)
                .Field("m_clip", &AnimatorState::m_clip)
                .Field("m_speed", &AnimatorState::m_speed)
+               .Field("m_speedParameter", &AnimatorState::m_speedParameter)
                .Field("m_behaviours", &AnimatorState::m_behaviours) &&
            Reflect::Register<AnimatorLayer>("AnimatorLayer")
                .Field("m_name", &AnimatorLayer::m_name)
@@ -151,7 +152,17 @@ CompiledAnimator AnimatorController::Compile(std::vector<std::string>& problems)
                             "null (no behaviour)");
                 }
             }
-            compiled.states.push_back({state.m_name, state.m_clip, state.m_speed});
+            int speedParameter = -1;
+            if (!state.m_speedParameter.empty()) {
+                speedParameter = findParameter(state.m_speedParameter);
+                if (speedParameter < 0 || out.parameters[static_cast<std::size_t>(speedParameter)].m_type !=
+                                              AnimatorParameterType::Float) {
+                    problem(at + ".m_states[" + std::to_string(s) + "].m_speedParameter",
+                            "no float parameter named '" + state.m_speedParameter + "' (the state keeps its speed)");
+                    speedParameter = -1;
+                }
+            }
+            compiled.states.push_back({state.m_name, state.m_clip, state.m_speed, speedParameter});
         }
         if (compiled.states.empty()) {
             problem(at, "has no states");

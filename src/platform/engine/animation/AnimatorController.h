@@ -10,6 +10,7 @@
 //       "m_layers": [ { "m_name": "Base", "m_defaultState": "Hidden",
 //           "m_states": [ { "m_name": "Hidden" },
 //                         { "m_name": "Shown", "m_clip": { "guid": "<32 hex digits>" }, "m_speed": 1,
+//                           "m_speedParameter": "ShowSpeed",
 //                           "m_behaviours": [ { "type": "PraiseOut", "fields": { ... } } ] } ],
 //           "m_transitions": [
 //               { "m_from": "Any State", "m_to": "Shown",
@@ -74,6 +75,8 @@ struct AnimatorState {
     Handle<AnimationClip> m_clip;  // none: the state lasts 1 second and animates nothing
     float m_speed = 1.0f;
     std::vector<std::shared_ptr<StateMachineBehaviour>> m_behaviours;
+    // A float parameter whose value multiplies m_speed while the state plays; empty: none.
+    std::string m_speedParameter;
 
     template <class T>
     T& AddBehaviour() {
@@ -119,6 +122,7 @@ struct CompiledAnimator {
         std::string name;
         Handle<AnimationClip> clip;
         float speed = 1.0f;
+        int speedParameter = -1;  // index in `parameters`; -1: no multiplier
     };
     struct Layer {
         int defaultState = -1;  // -1: the layer has no states

@@ -20,6 +20,7 @@ std::array<std::string, 32>& LayerNames() {
         n[2] = "Ignore Raycast";
         n[4] = "Water";
         n[5] = "UI";
+        n[8] = "UI3D";  // models shown inside the UI: kept out of the main cameras' masks by number
         return n;
     }();
     return names;

@@ -17,7 +17,8 @@ namespace Engine {
 class Scene;
 class Transform;
 
-// Layers by name; "Default" is layer 0. Content may name new layers, which get the next free number.
+// Layers by name; "Default" is layer 0, "UI" 5 and "UI3D" 8. Content may name new layers, which get
+// the next free number.
 class Layers {
 public:
     static int NameToLayer(std::string_view name);  // -1 when unknown

@@ -93,6 +93,19 @@ bool Canvas::DrivesItsRect() const {
     return IsActiveAndEnabled() && m_renderMode != RenderMode::WorldSpace && IsRootCanvas();
 }
 
+const Canvas* Canvas::ScreenSpaceCanvasOf(const GameObject& object) {
+    // Runs for every renderer of every frame: only rect transforms carry canvases that lay out.
+    for (const GameObject* g = &object; g != nullptr; g = g->Parent()) {
+        if (!g->GetTransform().IsRect()) continue;
+        for (const auto& component : g->Components()) {
+            const auto* c = dynamic_cast<const Canvas*>(component.get());
+            if (c == nullptr || !c->Enabled()) continue;
+            return c->RootCanvas().m_renderMode != RenderMode::WorldSpace ? c : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 void Canvas::UpdateLayout() { Layout(IsRootCanvas()); }
 
 void Canvas::Layout(bool isRoot) {

@@ -45,6 +45,9 @@ public:
     RectTransform* GetRectTransform() const;
     // An enabled root screen-space canvas: it places its own rectangle over the screen.
     bool DrivesItsRect() const;
+    // The nearest enabled canvas on `object` or above it when its root canvas is a screen-space
+    // one, else null: the UI renderer draws the meshes under such a canvas, the cameras do not.
+    static const Canvas* ScreenSpaceCanvasOf(const GameObject& object);
 
     // Drives the root rectangle (root screen-space canvases) and lays out the whole tree.
     void UpdateLayout();

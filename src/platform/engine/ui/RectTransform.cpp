@@ -2,6 +2,7 @@
 
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/LayoutGroup.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace Engine::UI {
@@ -119,7 +120,22 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::LayoutSubtree() {
     LayoutSelf();
+    if (m_layoutGroup != nullptr) m_layoutGroup->Arrange();
     LayoutTree(GetGameObject());
+}
+
+void RectTransform::DriveFromTopLeft(int axis, float inset, float size) {
+    const float edge = axis == 0 ? 0.0f : 1.0f;
+    m_anchorMin[axis] = edge;
+    m_anchorMax[axis] = edge;
+    m_sizeDelta[axis] = size;
+    m_anchoredPosition[axis] = axis == 0 ? inset + size * m_pivot.x : -inset - size * (1.0f - m_pivot.y);
+    m_laidOut.reset();  // the group places the child, over any move made through the Transform API
+}
+
+void RectTransform::ReportToLayoutGroup() {
+    const RectTransform* parent = ParentRect();
+    if (parent != nullptr && parent->m_layoutGroup != nullptr) ReportChange();
 }
 
 const RectTransform* RectTransform::ParentRect() const {

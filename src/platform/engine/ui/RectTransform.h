@@ -21,7 +21,9 @@
 // a change to a rect transform (these setters, the Transform API, an animated field, a new
 // parent or children) queues its canvas, whose root canvas lays out its whole tree in the
 // next AfterInput step, and Canvas::ForceUpdateCanvases() lays out the queued trees on
-// request (for fields animated this frame, before they are read in the same frame).
+// request (for fields animated this frame, before they are read in the same frame). An
+// enabled LayoutGroup on the object places the children each time the element is laid out,
+// before they lay out themselves; a child of one activated or deactivated queues its canvas.
 
 #include "platform/engine/scene/Transform.h"
 #include "platform/math/Rect.h"
@@ -33,6 +35,7 @@
 namespace Engine::UI {
 
 class Canvas;
+class LayoutGroup;
 
 enum class Axis { Horizontal, Vertical };
 
@@ -85,9 +88,12 @@ public:
 
     // Parents wake first, so the parent rectangle is current.
     void Awake() override { LayoutSelf(); }
+    void OnEnable() override { ReportToLayoutGroup(); }
+    void OnDisable() override { ReportToLayoutGroup(); }
 
 private:
     friend class Canvas;
+    friend class LayoutGroup;
     friend bool RegisterRectTransform();
 
     // The parent's rectangle in its local space; null when the parent is not a RectTransform.
@@ -100,8 +106,15 @@ private:
     // Used by a screen-space root canvas: covers `size` (canvas units) at `scale`, centred on
     // the world point `centre`.
     void DriveAsRoot(Vector2 size, float scale, Vector3 centre);
+    // Used by a layout group: along `axis`, anchors at the parent's left or top edge, the
+    // rectangle `inset` from it and `size` long. Not a change to report: the group's layout
+    // makes it.
+    void DriveFromTopLeft(int axis, float inset, float size);
+    // A child of a layout group that comes or goes moves its siblings.
+    void ReportToLayoutGroup();
 
     Canvas* m_canvas = nullptr;  // the enabled canvas on this object, set by the canvas
+    LayoutGroup* m_layoutGroup = nullptr;  // the enabled layout group on this object, set by it
     bool m_aboveCanvas = false;  // a root canvas below was laid out under this one
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

@@ -421,4 +421,38 @@ TEST(AnimatorControllerContent, LoadsWithPolymorphicBehaviours) {
     Calls().clear();
 }
 
+// A state's speed parameter scales its time by the parameter's value as it is in each update;
+// one that names no float parameter is reported and leaves the state at its own speed.
+TEST(AnimatorControllerContent, ASpeedParameterScalesTheStateTime) {
+    const char* json = R"({"schema": 1, "kind": "asset", "type": "AnimatorController", "fields": {
+        "m_parameters": [{"m_name": "ShowSpeed", "m_type": "Float", "m_defaultFloat": 2},
+                         {"m_name": "Count", "m_type": "Int"}],
+        "m_layers": [
+            {"m_name": "Base", "m_states": [{"m_name": "Show", "m_speed": 1.5, "m_speedParameter": "ShowSpeed"}]},
+            {"m_name": "Other", "m_states": [{"m_name": "Idle", "m_speedParameter": "Count"}]}]}})";
+    Engine::Loaded<Engine::Object> loaded = Engine::ContentLoader().ReadAsset(json, "Fly.json");
+    ASSERT_TRUE(loaded.ok) << loaded.Joined();
+    auto* controller = dynamic_cast<AnimatorController*>(loaded.value.get());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_THAT(controller->Validate(),
+                testing::ElementsAre(testing::HasSubstr("m_layers[1].m_states[0].m_speedParameter: no float parameter "
+                                                        "named 'Count'")));
+
+    Engine::LogCapture log;
+    Runtime runtime;  // 1/60 s a frame
+    auto* a = GameObject::Create("Fly")->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(controller);
+    runtime.RunFrames(11);  // entered in the first update, then 10 updates of 1/60 s at 1.5 x 2
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).speedMultiplier, 2.0f);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(1).normalizedTime, 10.0f / 60.0f, 1e-4f);
+
+    a->SetFloat("ShowSpeed", 0.0f);
+    runtime.RunFrames(5);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-4f);
+    a->SetFloat("ShowSpeed", -1.0f);  // backwards, as a negative speed would run it
+    runtime.RunFrames(4);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.4f, 1e-4f);
+}
+
 }  // namespace

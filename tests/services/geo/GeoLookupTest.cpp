@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using Services::GeoData;
@@ -39,6 +41,11 @@ constexpr const char* kAddressMarker = "player-address-4711";
 constexpr const char* kRoutedTable =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
     "eth0\t00000000\t0102A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+
+// A file of this process's own: ctest runs the tests side by side.
+std::filesystem::path TempFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("sandart-geo-" + std::to_string(::getpid()) + "-" + name);
+}
 
 class GeoLookup : public ::testing::Test {
 protected:
@@ -89,7 +96,7 @@ protected:
     }
 
     static Engine::RuntimeOptions Routed() {
-        const std::filesystem::path table = std::filesystem::temp_directory_path() / "sandart-geo-routed";
+        const std::filesystem::path table = TempFile("routed");
         std::ofstream(table) << kRoutedTable;
         Engine::RuntimeOptions options;
         options.device.routeTable = table;
@@ -220,7 +227,7 @@ TEST_F(GeoLookup, FailuresEndTheLookupWithFalseFlags) {
 }
 
 TEST_F(GeoLookup, AReplyFileStandsForTheService) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sandart-geo-reply.json";
+    const std::filesystem::path file = TempFile("reply.json");
     std::ofstream(file) << R"({"cc": "FR", "country": "France"})";
     Services::GeoEndpoints endpoints = IpApiService::Endpoints();
     endpoints.serviceAddress = m_server.Url("/slow");  // would never answer
@@ -272,7 +279,7 @@ protected:
         Engine::RuntimeOptions options = Routed();
         if (how == "offline") options.device.offline = true;
         if (how == "no_default_route" || how == "default_route_down") {
-            const std::filesystem::path table = std::filesystem::temp_directory_path() / ("sandart-geo-" + how);
+            const std::filesystem::path table = TempFile(how);
             std::ofstream(table) << "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
                                  << (how == "default_route_down" ? "eth0\t00000000\t0102A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
                                                                  : "eth0\t0002A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n");

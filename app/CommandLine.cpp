@@ -121,6 +121,11 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
                    "Play the ads through the ad manager as this JSON ad script says (docs/CONTENT.md), instead of "
                    "the simulator")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--offline", options.offline,
+                 "Run as if the network could not be reached: the boot makes no geo lookup");
+    cli.add_option("--geo-reply", options.geoReplyFile,
+                   "Apply this file as the geo lookup's reply at boot, as if the service had sent it; nothing is sent")
+        ->check(CLI::ExistingFile);
     cli.add_option("--show-panel", options.showPanel,
                    "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
         ->type_name("ID");

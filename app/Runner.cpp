@@ -193,6 +193,8 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.levelFile = options.levelFile;
     startup.remoteConfigFile = options.remoteConfigFile;
     startup.adScriptFile = options.adScriptFile;
+    startup.offline = options.offline;
+    startup.geoReplyFile = options.geoReplyFile;
     startup.scene = options.scene;
     startup.collectors = {options.collectorUrl, options.collectorCa};
     startup.now = options.now;

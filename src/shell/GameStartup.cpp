@@ -12,6 +12,8 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/ScriptedAdAgent.h"
+#include "services/geo/GeoSettings.h"
+#include "services/geo/IpApiService.h"
 #include "shell/LoaderConfigs.h"
 #include "shell/LoadingController.h"
 
@@ -49,6 +51,7 @@ Engine::RuntimeOptions RuntimeOptionsFor(const GameStartupOptions& options) {
     out.dataDir = DataDirOf(options);
     out.device.language = DeviceLanguage();
     out.wallClockStart = options.now;
+    out.device.offline = options.offline;
     return out;
 }
 
@@ -182,6 +185,8 @@ GameStartup::GameStartup(const GameStartupOptions& options)
         m_root->SetAdAgent(std::make_shared<Sdk::ScriptedAdAgent>(std::move(*script), assets / kAdCardTemplate));
     }
     m_root->Install();
+    Services::IpApiService::SetEndpoints(
+        Services::GeoSettings::Endpoints(m_root->Container().TryResolve<Web::WebClient>(), m_options.geoReplyFile));
     // A level file is checked before anything runs, so a bad one is refused with its problems.
     if (!m_options.levelFile.empty()) {
         Engine::Loaded<Engine::Prefab> level = Engine::ContentLoader(m_loader.get()).LoadPrefab(m_options.levelFile);

@@ -9,7 +9,7 @@
 //                 script read (its scripted agent given to the root), the composition root
 //                 installed with the collector clients the settings name (an earlier run's
 //                 crash reports handed to the "crash" one), the level file loaded once to
-//                 check it
+//                 check it, the geo lookup pointed at its settings (or the reply file)
 //   Boot          remote values before any module reads its configs (a level list only
 //                 when it can be played), the level order made the level file alone, then the
 //                 boot scene (or the scene asked for) queued to load at the end of the first frame
@@ -48,6 +48,8 @@ struct GameStartupOptions {
     Sdk::CollectorOptions collectors;        // over the data folder's collector settings
     std::optional<Engine::DateTime> now;     // the wall clock's start (RuntimeOptions::wallClockStart)
     std::filesystem::path adScriptFile;      // the ads play as this ad script says; empty: the simulator
+    bool offline = false;                    // the network reads as not reachable
+    std::filesystem::path geoReplyFile;      // the geo lookup's reply, applied instead of a request
 };
 
 class GameStartup {

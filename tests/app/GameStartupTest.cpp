@@ -9,6 +9,7 @@
 #include "meta/game_core/GameCoreConfig.h"
 #include "meta/game_core/LevelsConfigAddressable.h"
 #include "platform/data/Debug.h"
+#include "platform/data/Trace.h"
 #include "platform/engine/scene/PlayerPrefs.h"
 #include "platform/sdk/EventCollectors.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -16,11 +17,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -247,4 +255,51 @@ TEST(GameStartup, AnAdScriptBindsTheAdManagerAndABadOneIsRefused) {
     options.adScriptFile = bad;
     Zarvo::Shell::GameStartup game(options);
     EXPECT_NE(game.Error().find("bad.json: interstitial.shows[0].steps[0].event"), std::string::npos) << game.Error();
+}
+
+// A geo service that takes the connection and never answers holds the boot's first stage for
+// the lookup's time limit, and no longer: the start screen comes up all the same.
+TEST(GameStartup, AGeoServiceThatNeverAnswersDelaysTheBootByItsTimeLimitOnly) {
+    std::filesystem::remove_all(Dir());
+    const std::filesystem::path assets = Dir() / "assets";
+    std::filesystem::create_directories(Dir());
+    std::filesystem::copy(SANDART_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    // Connections are queued by the kernel and never accepted, so the TLS handshake waits.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    constexpr double kTimeLimit = 1.0;
+    std::ofstream(assets / "resources" / "GeoSettings.json")
+        << R"({"schema": 1, "kind": "asset", "type": "GeoSettings", "fields": {"m_serviceAddress": "https://127.0.0.1:)"
+        << ntohs(address.sin_port) << R"(/", "m_timeLimit": )" << kTimeLimit << "}}";
+
+    std::vector<nlohmann::json> geo;
+    Engine::Trace::Listener previous = Engine::Trace::SetListener([&](const Engine::Trace::Json& e) {
+        if (e["type"] == "geo") geo.push_back(e);
+    });
+    Zarvo::Shell::GameStartupOptions options = OptionsFor({});
+    options.assetsDir = assets;
+    Zarvo::Shell::GameStartup game(options);
+    ASSERT_EQ(game.Error(), "");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(game.Boot());
+    while (!game.IsBooted() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        game.Runtime().Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    Engine::Trace::SetListener(std::move(previous));
+    ::close(silent);
+    EXPECT_TRUE(game.IsBooted());
+    EXPECT_GE(took.count(), kTimeLimit) << "the boot did not wait for the lookup";
+    EXPECT_LT(took.count(), kTimeLimit + 4.0);
+    ASSERT_EQ(geo.size(), 1u);
+    EXPECT_EQ(geo[0]["ok"], false);
+    EXPECT_EQ(geo[0]["failure"], "timed_out");
 }

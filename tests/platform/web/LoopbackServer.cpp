@@ -134,9 +134,15 @@ struct LoopbackServer::Running {
         port = fixedPort == 0 ? server->bind_to_any_port("127.0.0.1")
                               : (server->bind_to_port("127.0.0.1", fixedPort) ? fixedPort : -1);
         // The socket listens from here; connections wait in its backlog until the thread accepts.
-        thread = std::thread([this] { server->listen_after_bind(); });
+        thread = std::thread([this] {
+            server->listen_after_bind();
+            ended = true;
+        });
     }
     ~Running() {
+        // A stop before the loop runs is lost and the loop would never end: a server made and
+        // dropped without a request waits for its loop to start first.
+        while (!server->is_running() && !ended) std::this_thread::yield();
         stopping = true;  // lets /slow answer, so the server's workers can end
         server->stop();
         thread.join();
@@ -144,6 +150,7 @@ struct LoopbackServer::Running {
 
     std::unique_ptr<httplib::Server> server;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> ended{false};  // the loop has returned (or never ran: the bind failed)
     int port = 0;
     std::thread thread;
 };

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -49,6 +52,25 @@ const LanguageEntry& EntryOf(SystemLanguage language) {
     return kLanguages.back();  // Unknown
 }
 
+// A default route that is up: destination 0.0.0.0 with the RTF_UP flag (the kernel's table:
+// a header line, then "Iface Destination Gateway Flags ..." with hexadecimal fields).
+bool HasDefaultRoute(const std::filesystem::path& table) {
+    std::ifstream in(table);
+    std::string line;
+    if (!std::getline(in, line)) return false;  // no header: no table
+    constexpr unsigned long kRouteUp = 0x1;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string iface, destination, gateway, flags;
+        if (!(fields >> iface >> destination >> gateway >> flags)) continue;
+        if (destination != "00000000") continue;
+        unsigned long value = 0;
+        const auto [end, error] = std::from_chars(flags.data(), flags.data() + flags.size(), value, 16);
+        if (error == std::errc() && end == flags.data() + flags.size() && (value & kRouteUp) != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string_view LanguageName(SystemLanguage language) { return EntryOf(language).name; }
@@ -92,6 +114,11 @@ const std::filesystem::path& Application::AssetsPath() { return Runtime::Current
 void Application::Quit() { Runtime::Current().GetDevice().quitRequested = true; }
 bool Application::IsPaused() { return Runtime::Current().GetDevice().paused; }
 void Application::SetPaused(bool paused) { Runtime::Current().SetPaused(paused); }
+NetworkReachability Application::InternetReachability() {
+    const DeviceState& device = Runtime::Current().GetDevice();
+    if (device.offline || !HasDefaultRoute(device.routeTable)) return NetworkReachability::NotReachable;
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
 
 int QualitySettings::VSyncCount() { return Runtime::Current().GetDevice().vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { Runtime::Current().GetDevice().vSyncCount = count; }

@@ -1,6 +1,7 @@
 #pragma once
 // Device and application settings: screen size and safe area, orientation, language,
-// target frame rate and vertical sync, the platform name and the data folder.
+// target frame rate and vertical sync, the platform name, the data folder and whether the
+// internet can be reached.
 // The window backend keeps the screen values current; headless runs use the options.
 
 #include "platform/math/Rect.h"
@@ -14,6 +15,9 @@ namespace Engine {
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 // How the device is held, as its sensors tell; the screen may not follow it.
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
+// Whether a request could leave the device; a guess from the routing table, not a probe.
+enum class NetworkReachability { NotReachable, ReachableViaLocalAreaNetwork };
 
 enum class SystemLanguage {
     Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English,
@@ -44,6 +48,8 @@ struct DeviceState {
     std::string platform = "LinuxPlayer";
     std::filesystem::path dataPath;
     std::filesystem::path assetsPath;
+    bool offline = false;  // the network reads as not reachable, whatever the routes say
+    std::filesystem::path routeTable = "/proc/net/route";  // where the default route is looked for
     bool quitRequested = false;
     bool paused = false;
 };
@@ -71,6 +77,9 @@ public:
     static bool IsPaused();
     // A change raises OnApplicationPause (Runtime::SetPaused); the frames go on.
     static void SetPaused(bool paused);
+    // NotReachable when the device is offline or the route table has no default route that is
+    // up (or cannot be read). Reads the table at each call.
+    static NetworkReachability InternetReachability();
 };
 
 class QualitySettings {

@@ -2,8 +2,8 @@
 
 namespace Engine {
 
-std::filesystem::path InstallLayout::ExecutableFolder(std::error_code& error) {
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+std::filesystem::path InstallLayout::Prefix(std::error_code& error) {
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
 }
 
 std::filesystem::path InstallLayout::ContentFolder() {

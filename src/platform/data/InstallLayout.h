@@ -15,13 +15,12 @@ namespace Engine {
 
 class InstallLayout {
 public:
-    // The folder of the running executable; empty with `error` when /proc cannot say.
-    static std::filesystem::path ExecutableFolder(std::error_code& error);
-    // The content folder of this executable: share/sandart beside its folder when there is
+    // The install's root: the running executable's folder's parent. Empty with `error` when
+    // /proc cannot say.
+    static std::filesystem::path Prefix(std::error_code& error);
+    // The content folder of this executable: share/sandart under its prefix when there is
     // one, else the source tree's.
     static std::filesystem::path ContentFolder();
-    // The install's root: the executable's folder's parent.
-    static std::filesystem::path Prefix(std::error_code& error) { return ExecutableFolder(error).parent_path(); }
 };
 
 }  // namespace Engine

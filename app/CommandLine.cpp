@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/sdk/BuildInfo.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -79,6 +81,10 @@ CLI::Validator DateTimeText() {
 }  // namespace
 
 void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
+    // The build id names the very binary a crash report or a bug report came from.
+    cli.set_version_flag("--version", [] {
+        return fmt::format("sandart {}\nbuild id: {}", Sdk::BuildInfo::Version(), Sdk::BuildInfo::BuildId());
+    });
     cli.add_flag("--headless", options.headless,
                  "Run without a window on a fixed frame time (also when there is no display)");
     cli.add_option("--frames", options.frames,
@@ -92,7 +98,7 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", options.dataDir, "Folder for player data (default: $XDG_DATA_HOME/sandart)")
         ->check(NonEmpty());
-    cli.add_option("--assets", options.assetsDir, "Content folder (default: the built-in one)")
+    cli.add_option("--assets", options.assetsDir, "Content folder (default: share/sandart beside the executable's folder, or the source tree's)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", options.scene, "Scene to load instead of the modules LoaderConfigs starts (default: the modules)");
     cli.add_flag("--autoplay", options.autoplay, "Play the game automatically through the pointer input");

@@ -10,6 +10,7 @@
 #include "platform/assets/ContentCheck.h"
 #include "platform/data/Debug.h"
 #include "platform/data/DebugOptions.h"
+#include "platform/data/InstallLayout.h"
 #include "platform/data/Trace.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/PlayerPrefs.h"
@@ -130,7 +131,7 @@ private:
 };
 
 std::filesystem::path AssetsDir(const RunOptions& options) {
-    return options.assetsDir.empty() ? std::filesystem::path(SANDART_ASSETS_DIR) : std::filesystem::path(options.assetsDir);
+    return options.assetsDir.empty() ? Engine::InstallLayout::ContentFolder() : std::filesystem::path(options.assetsDir);
 }
 
 // The UI manager that will show the panel of a catalogued template once the game has booted;

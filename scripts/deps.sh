@@ -9,6 +9,9 @@ SANDART_PACKAGES=(
 )
 # scripts/kill-autoplay.sh reads the preference store with the SQLite shell.
 SANDART_CHECK_PACKAGES=(sqlite3)
+# scripts/package.sh checks the desktop entry and the metainfo file; CPack finds the package's
+# dependencies with dpkg-shlibdeps and file.
+SANDART_PACKAGE_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
 
 # Takes the packages to check; the build's when none are named.
 ensure_packages() {

@@ -1,8 +1,8 @@
 // The executable opens the SDL frontend's module only for a run that draws.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
+#include "app/ShellCommand.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -11,21 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Output {
-    int status = -1;
-    std::string text;  // stdout and stderr
-};
-
-Output RunShell(const std::string& command) {
-    Output out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, read);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status)) out.status = WEXITSTATUS(status);
-    return out;
-}
+using AppTesting::Output;
+using AppTesting::RunShell;
 
 bool HasPicture(const fs::path& dir) {
     std::error_code ec;

@@ -129,7 +129,34 @@ IconPainter RoundPanel() {
     return p;
 }
 
+// The jar's inside, which the sand fills; a band of sand is the part of it below a wavy line
+// through `y`, so the layers read as poured rather than cut.
+const S kJarInside = S::Box({64, 76}, {27, 36}, 12);
+
+S SandBelow(float y, float wave) {
+    return kJarInside & S::Polygon({{20, y + wave}, {42, y - wave}, {64, y + wave * 0.5f}, {86, y - wave},
+                                    {108, y + wave}, {108, 124}, {20, 124}});
+}
+
 }  // namespace
+
+IconPainter IconBook::AppIcon() {
+    IconPainter p;
+    // The tile, a warm dusk behind the glass.
+    p.Add(S::Box({64, 66}, {60, 60}, 24), kShadow);
+    p.Add(S::Box({64, 64}, {60, 60}, 24), Rgba(108, 172, 196), Rgba(66, 120, 148), 3.0f);
+    p.Add(S::Circle({96, 34}, 14), Rgba(255, 226, 150, 200));
+    // The glass, a lighter inside under the sand, then the layers bottom up as poured.
+    p.Add(S::Box({64, 74}, {33, 42}, 16), Rgba(226, 242, 246), kInk, 4.0f);
+    p.Add(SandBelow(48, 3), Rgba(96, 176, 160));
+    p.Add(SandBelow(66, 4), Rgba(244, 200, 96));
+    p.Add(SandBelow(84, 3), Rgba(232, 118, 92));
+    p.Add(SandBelow(99, 2), Rgba(150, 98, 168));
+    // The rim above the neck and a gleam down the glass's left side.
+    p.Add(S::Box({64, 30}, {30, 6}, 5), Rgba(226, 242, 246), kInk, 4.0f);
+    p.Add(S::Capsule({42, 50}, {42, 94}, 3.5f), Rgba(255, 255, 255, 190));
+    return p;
+}
 
 std::vector<Icon> IconBook::All() {
     std::vector<Icon> book;

@@ -60,19 +60,21 @@ void IconPainter::Add(Shape2D shape, Color32 fill, Color32 outline, float outlin
     m_layers.push_back({std::move(shape), fill, outline, outlineWidth});
 }
 
-Engine::ImageData IconPainter::Paint() const {
-    Engine::ImageData image{kSize, kSize, {}};
-    image.pixels.reserve(static_cast<std::size_t>(kSize) * kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const Engine::Vector2 p(x + 0.5f, y + 0.5f);
+Engine::ImageData IconPainter::Paint(int size) const {
+    // Pixels per drawing unit: distances are measured in the drawing and fade in pixels.
+    const float scale = static_cast<float>(size) / kSize;
+    Engine::ImageData image{size, size, {}};
+    image.pixels.reserve(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Engine::Vector2 p((x + 0.5f) / scale, (y + 0.5f) / scale);
             Premultiplied sum;
             for (const ShapeLayer& layer : m_layers) {
-                const float d = layer.shape(p);
+                const float d = layer.shape(p) * scale;
                 const float cover = Coverage(d);
                 if (cover <= 0.0f) continue;
                 // The fill starts `outlineWidth` inside the edge, fading in as the edge does.
-                const float inner = layer.outlineWidth > 0.0f ? Coverage(d + layer.outlineWidth) : 1.0f;
+                const float inner = layer.outlineWidth > 0.0f ? Coverage(d + layer.outlineWidth * scale) : 1.0f;
                 const Premultiplied fill = Premultiplied(layer.fill).Scaled(inner * cover);
                 const Premultiplied band = Premultiplied(layer.outline).Scaled((1.0f - inner) * cover);
                 const float a = fill.a + band.a;

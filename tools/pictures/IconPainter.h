@@ -18,11 +18,12 @@ public:
     // leaves the band alone, a stroke round the shape.
     void Add(Shape2D shape, Engine::Color32 fill, Engine::Color32 outline, float outlineWidth);
 
-    static constexpr int kSize = 128;  // pixels a side
+    static constexpr int kSize = 128;  // pixels a side the shapes are drawn on
 
+    // `size` pixels a side, the drawing scaled to fit, its edges still fading over a pixel.
     // Clear pixels next to the drawing carry its colour there, so filtering fades the edge's
     // own colour out rather than blending in black.
-    Engine::ImageData Paint() const;
+    Engine::ImageData Paint(int size = kSize) const;
 
 private:
     std::vector<ShapeLayer> m_layers;

@@ -1,4 +1,5 @@
-// Writes the game's pictures into <assets>/pictures and the HUD's icons into <assets>/ui.
+// Writes the game's pictures into <assets>/pictures, the HUD's icons into <assets>/ui and the
+// game's own icon into <assets>/icons.
 // The same build writes the same bytes.
 
 #include "tools/OutputFolder.h"
@@ -15,14 +16,17 @@
 
 int main(int argc, char** argv) {
     std::filesystem::path assets = SANDART_SOURCE_ASSETS_DIR;
-    CLI::App cli{"Generate the pictures the stick uncovers, a small test pattern and the HUD's icons."};
-    cli.add_option("assets", assets, "Content folder; pictures go to its pictures/ folder, icons to ui/")
+    CLI::App cli{"Generate the pictures the stick uncovers, a small test pattern, the HUD's icons and the game's icon."};
+    cli.add_option("assets", assets, "Content folder; pictures go to its pictures/ folder, icons to ui/, the game's icon to icons/")
         ->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
 
     const std::filesystem::path pictures = assets / "pictures";
     const std::filesystem::path icons = assets / "ui";
-    if (!Tools::MakeOutputFolder(pictures) || !Tools::MakeOutputFolder(icons)) return 1;
+    const std::filesystem::path appIcons = assets / "icons";
+    if (!Tools::MakeOutputFolder(pictures) || !Tools::MakeOutputFolder(icons) || !Tools::MakeOutputFolder(appIcons)) {
+        return 1;
+    }
     int failures = 0;
     auto write = [&](const std::filesystem::path& folder, const std::string& name, const Engine::ImageData& image) {
         const std::filesystem::path file = folder / (name + ".png");
@@ -43,5 +47,7 @@ int main(int argc, char** argv) {
     }
     write(pictures, "test_8x8", Tools::PictureBook::TestPattern());
     for (const Tools::Icon& icon : Tools::IconBook::All()) write(icons, icon.name, icon.painter.Paint());
+    const Tools::IconPainter appIcon = Tools::IconBook::AppIcon();
+    for (int size : Tools::IconBook::kAppIconSizes) write(appIcons, "sandart_" + std::to_string(size), appIcon.Paint(size));
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "platform/render/FrontendModule.h"
 
+#include "platform/data/InstallLayout.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -15,13 +17,13 @@ using Entry = const FrontendModule* (*)();
 
 const FrontendModule* Open(std::string& error) {
     std::error_code ec;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path prefix = Engine::InstallLayout::Prefix(ec);
     if (ec) {
         error = "cannot find the frontend module, which draws the window and the pictures: the executable's path: " +
                 ec.message();
         return nullptr;
     }
-    const std::filesystem::path file = executable.parent_path().parent_path() / "lib" / FrontendModule::FileName;
+    const std::filesystem::path file = prefix / "lib" / FrontendModule::FileName;
     // Kept open for the life of the process: its objects live until the run ends.
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     const char* why = module == nullptr ? dlerror() : nullptr;

@@ -15,7 +15,7 @@
 namespace Render {
 
 struct FrontendModule {
-    // The module's file, in lib/ beside the executable's folder (bin/ once installed).
+    // The module's file, in lib/ beside the executable's folder (InstallLayout).
     static constexpr const char* FileName = "libsandart_frontend.so";
     // Its one exported function, which returns its table.
     static constexpr const char* EntryPoint = "SandartFrontendModule";

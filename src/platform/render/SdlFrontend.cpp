@@ -1,6 +1,7 @@
 #include "platform/render/SdlFrontend.h"
 
 #include "platform/data/Debug.h"
+#include "platform/engine/graphics/ImageFile.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/Time.h"
 
@@ -45,6 +46,24 @@ std::optional<Engine::KeyCode> KeyFor(SDL_Keycode key) {
         case SDLK_RALT: return KeyCode::RightAlt;
         default: return std::nullopt;
     }
+}
+
+// The game's icon from the content (tools/pictures writes it); a window without it still plays.
+void SetWindowIcon(SDL_Window* window, const std::filesystem::path& assets) {
+    Engine::ImageData icon;
+    std::string error;
+    if (!Engine::ImageFile::ReadPng(assets / "icons" / "sandart_128.png", icon, error)) {
+        Engine::Debug::LogWarning("The window has no icon: {}", error);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Engine::Debug::LogWarning("The window has no icon: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -100,6 +119,7 @@ bool SdlFrontend::Open(std::string& error) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
+    if (!m_options.offscreen) SetWindowIcon(m_window, Engine::Runtime::Current().GetDevice().assetsPath);
     // The view is pixels of our own, drawn by SDL's software renderer and our rasterizer; the
     // window's software renderer only takes the scaled copy and the console.
     m_view = SDL_CreateRGBSurfaceWithFormat(0, m_options.viewWidth, m_options.viewHeight, 32, SDL_PIXELFORMAT_RGBA32);

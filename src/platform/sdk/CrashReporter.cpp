@@ -2,17 +2,17 @@
 
 #include "platform/data/BoundedRead.h"
 #include "platform/data/Debug.h"
+#include "platform/sdk/BuildInfo.h"
 
-#include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -119,34 +119,6 @@ void KeepLine(Engine::LogLevel level, std::string_view message) {
     g_linesWritten.fetch_add(1);
 }
 
-// The GNU build id of the executable (the first object dl_iterate_phdr names).
-int FindBuildId(dl_phdr_info* info, std::size_t, void*) {
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& header = info->dlpi_phdr[i];
-        if (header.p_type != PT_NOTE) continue;
-        const char* at = reinterpret_cast<const char*>(info->dlpi_addr + header.p_vaddr);
-        const char* end = at + header.p_memsz;
-        while (at + sizeof(ElfW(Nhdr)) <= end) {
-            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
-            const char* name = at + sizeof(ElfW(Nhdr));
-            const char* desc = name + ((note->n_namesz + 3) & ~3u);
-            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0 &&
-                note->n_descsz <= 64) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                for (std::size_t b = 0; b < note->n_descsz; ++b) {
-                    const auto byte = static_cast<unsigned char>(desc[b]);
-                    g_buildId[2 * b] = kHex[byte >> 4];
-                    g_buildId[2 * b + 1] = kHex[byte & 0x0f];
-                }
-                g_buildId[2 * note->n_descsz] = '\0';
-                return 1;
-            }
-            at = desc + ((note->n_descsz + 3) & ~3u);
-        }
-    }
-    return 1;  // the executable only
-}
-
 bool CopyPath(char* out, const std::string& path) {
     if (path.size() >= kPathBytes) return false;
     std::memcpy(out, path.c_str(), path.size() + 1);
@@ -175,7 +147,7 @@ bool CrashReporter::Install(const std::filesystem::path& dataFolder, std::string
         error = "the crash reports' folder " + folder.string() + " has too long a name";
         return false;
     }
-    dl_iterate_phdr(FindBuildId, nullptr);
+    std::snprintf(g_buildId, sizeof g_buildId, "%s", BuildInfo::BuildId().c_str());
     // The first backtrace loads the unwinder, which allocates: done here, not in a handler.
     void* frames[2];
     backtrace(frames, 2);

@@ -1,6 +1,7 @@
 #include "platform/engine/scene/Runtime.h"
 
 #include "platform/data/Debug.h"
+#include "platform/data/InstallLayout.h"
 #include "platform/data/PreferenceStore.h"
 #include "platform/data/Trace.h"
 #include "platform/engine/scene/Component.h"
@@ -21,7 +22,7 @@ std::vector<void (*)()>& RunResets() {
 }
 
 RuntimeOptions WithDefaults(RuntimeOptions options) {
-    if (options.assetsDir.empty()) options.assetsDir = SANDART_ASSETS_DIR;
+    if (options.assetsDir.empty()) options.assetsDir = InstallLayout::ContentFolder();
     return options;
 }
 

@@ -68,7 +68,7 @@ private:
 struct RuntimeOptions {
     double fixedFrameDelta = 1.0 / 60.0;  // 0: measure real time between frames
     std::uint32_t seed = 0;
-    std::filesystem::path assetsDir;       // empty: the built-in content folder
+    std::filesystem::path assetsDir;       // empty: the executable's (InstallLayout::ContentFolder)
     std::filesystem::path dataDir;         // empty: no preference store
     std::vector<std::string> buildScenes;  // build index order; empty: read assets/scenes/build.json
     DeviceState device;

@@ -7,6 +7,8 @@
 #include "platform/json/Serializer.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -88,13 +90,13 @@ void LevelsConfig::CheckLevels(const std::vector<LevelConfig>& levels, Reflect::
                                const SubLevelCheck& subLevel) {
     if (levels.empty()) problems.push_back({"", "lists no level"});
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::string field = "[" + std::to_string(i) + "].sublevel_ids";
+        const std::string field = fmt::format("[{}].sublevel_ids", i);
         const std::vector<std::string>& ids = levels[i].SubLevels;
         if (ids.empty()) problems.push_back({field, "lists no sub-level"});
         for (std::size_t j = 0; j < ids.size(); ++j) {
             std::string problem = IsPath(ids[j]) ? "\"" + ids[j] + "\" is a path, not a level id"
                                                   : (subLevel ? subLevel(ids[j]) : std::string());
-            if (!problem.empty()) problems.push_back({field + "[" + std::to_string(j) + "]", std::move(problem)});
+            if (!problem.empty()) problems.push_back({fmt::format("{}[{}]", field, j), std::move(problem)});
         }
     }
 }

@@ -121,6 +121,9 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
                    "Play the ads through the ad manager as this JSON ad script says (docs/CONTENT.md), instead of "
                    "the simulator")
         ->check(CLI::ExistingFile);
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write what the game plays to this 16-bit stereo WAV file, mixed from game time (not heard)")
+        ->type_name("FILE.wav");
     cli.add_option("--show-panel", options.showPanel,
                    "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
         ->type_name("ID");

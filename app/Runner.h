@@ -34,6 +34,7 @@ struct RunOptions {
     std::string contactSheet;   // PNG file: the levels autoplayed, pictured chapter by chapter
     std::string remoteConfigFile;  // a document of remote config values applied at boot instead of a fetch
     std::string adScriptFile;      // the ads play through the ad manager as this ad script says
+    std::string audioOut;          // a WAV file of everything played, mixed from game time
     std::string showPanel;         // a catalogued panel id shown through the UI manager after the boot
     std::string collectorUrl;      // every analytics service's collector under this address
     std::string collectorCa;       // a PEM file of the CAs the collectors' certificates are checked against

@@ -103,4 +103,21 @@ bool AudioClip::Decode(std::span<const char> bytes, AudioSamples& out, std::stri
     return true;
 }
 
+bool AudioClip::Save(const std::filesystem::path& file, const AudioSamples& sound, std::string& error) {
+    SF_INFO info{};
+    info.samplerate = sound.frequency;
+    info.channels = sound.channels;
+    info.format = (file.extension() == ".flac" ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (out == nullptr) {
+        error = file.string() + ": can't be written: " + sf_strerror(nullptr);
+        return false;
+    }
+    const sf_count_t frames = static_cast<sf_count_t>(sound.samples.size()) / sound.channels;
+    const bool written = sf_writef_short(out, sound.samples.data(), frames) == frames;
+    if (!written) error = file.string() + ": " + sf_strerror(out);
+    sf_close(out);
+    return written;
+}
+
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "platform/object/Object.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     // One or two channels; `bytes` is the file's content. False with the problem (the caller
     // names the file). Any thread.
     static bool Decode(std::span<const char> bytes, AudioSamples& out, std::string& error);
+    // Writes a 16-bit sound file, FLAC for a ".flac" file, else WAV: the same sound writes the
+    // same bytes (content generators). False with the reason.
+    static bool Save(const std::filesystem::path& file, const AudioSamples& sound, std::string& error);
 
     int Channels() const { return m_data.channels; }
     int Frequency() const { return m_data.frequency; }

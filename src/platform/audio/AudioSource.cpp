@@ -7,6 +7,7 @@
 #include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Engine {
@@ -116,7 +117,9 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Write(std::string_view action, const AudioClip* clip, float volume) const {
     if (!Trace::IsActive()) return;
-    Trace::Json fields{{"action", std::string(action)}, {"source", GetGameObject().Name()}, {"volume", volume}, {"pitch", m_pitch}};
+    const auto round = [](float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; };
+    Trace::Json fields{{"action", std::string(action)}, {"source", GetGameObject().Name()}, {"volume", round(volume)},
+                       {"pitch", round(m_pitch)}};
     if (clip != nullptr) fields["clip"] = clip->Name();
     if (action == "play") fields["loop"] = m_loop;
     if (m_mute) fields["mute"] = true;

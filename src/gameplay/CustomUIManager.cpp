@@ -1,5 +1,7 @@
 #include "gameplay/CustomUIManager.h"
 
+#include "audio/IAudioManager.h"
+
 #include "core/utils/SaturatingMath.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PrefsKeys.h"
@@ -48,6 +50,7 @@ const bool registered = Reflect::Register<C>("CustomUIManager")
                             .Field("m_handDrawTutor", &C::m_handDrawTutor)
                             .Field("m_handDrawTutor2", &C::m_handDrawTutor2)
                             .Inject("m_user", &C::m_user, {}, true)
+                            .Inject("m_audio", &C::m_audio, {}, true)
                             .Method("OnClickBtnHaptic", &C::OnClickBtnHaptic)
                             .Method("OnEndScreenContinue", &C::OnEndScreenContinue) &&
                         Reflect::Register<SkinButton>("SkinButton").Method("OnButtonClick", &SkinButton::OnButtonClick);
@@ -79,7 +82,11 @@ void SetActiveIfChanged(const Engine::Handle<Engine::GameObject>& object, bool a
 
 }  // namespace
 
-void CustomUIManager::Start() { Init(); }
+void CustomUIManager::Start() {
+    Init();
+    // The music plays under every level.
+    if (m_audio) m_audio->PlayMusic("music");
+}
 
 void CustomUIManager::Init() {
     instance = this;
@@ -122,6 +129,10 @@ void CustomUIManager::Init() {
 void CustomUIManager::UpdateHaptic() {
     Sdk::Haptics::SetActive(m_isHapticActive);
     SetActive(m_objHapticOn, m_isHapticActive);
+}
+
+void CustomUIManager::PlaySound(std::string_view name, float pitch) {
+    if (m_audio) m_audio->PlaySound(name, pitch);
 }
 
 void CustomUIManager::OnClickBtnHaptic() {
@@ -190,6 +201,14 @@ void CustomUIManager::EnableEndScreen() {
 
     SetText(m_textCoinsEnd, std::to_string(m_wasCoins));
     SetText(m_textLevelEnd, Caption("Hud/LevelEnd", "LEVEL {0}", SaturatingAdd(m_curLvl, 1)));
+    PlaySound("level_end");
+    StartRoutine(CoinsSound());
+}
+
+Engine::Routine CustomUIManager::CoinsSound() {
+    // The coins ring once the jingle has opened.
+    co_await Engine::WaitForSeconds{0.6f};
+    PlaySound("coins");
 }
 
 void CustomUIManager::OnEndScreenContinue() {
@@ -235,6 +254,9 @@ void CustomUIManager::PlayPerfectText() {
     copy->GetTransform().SetPosition(m_textPerfect->GetTransform().Position());
     const auto& [term, english] = kWords[static_cast<std::size_t>(r)];
     copy->SetText(Caption(term, english));
+    // Each word its own pitch of the chime.
+    static constexpr std::array<float, 4> kPitches = {1.0f, 1.12f, 0.9f, 1.26f};
+    PlaySound("praise", kPitches[static_cast<std::size_t>(r)]);
     if (GameManager* manager = GameManager::instance.Get()) {
         manager->m_trace.FollowHud(copy->GetGameObject(), "praise_text");
     }

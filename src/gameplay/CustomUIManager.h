@@ -24,12 +24,16 @@ class Text;
 namespace Zarvo::Meta::Core::Model::User {
 class User;
 }
+namespace Zarvo::Core::Utils::Meta::Scripts::Audio {
+class IAudioManager;
+}
 
 class CustomUIManager : public Engine::Component {
 public:
     inline static Engine::Handle<CustomUIManager> instance;
 
     std::shared_ptr<Zarvo::Meta::Core::Model::User::User> m_user;  // from the container; may be absent
+    std::shared_ptr<Zarvo::Core::Utils::Meta::Scripts::Audio::IAudioManager> m_audio;  // may be absent
 
     // Authored in the scene.
     Engine::Handle<Engine::GameObject> m_objMM;
@@ -61,6 +65,9 @@ public:
     void OnGameStarted();
     void UpdateHaptic();
     void OnClickBtnHaptic();
+    // A sound of the audio service by name; nothing without the service.
+    void PlaySound(std::string_view name, float pitch = 1.0f);
+    Engine::Routine CoinsSound();
     Engine::UI::GraphicRaycaster* GetRaycaster() const;
     void SetProgTextPos(Engine::Vector3 pos);  // screen pixels
     void UpdateProgress(float val, int percent);

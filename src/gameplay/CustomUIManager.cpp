@@ -32,6 +32,7 @@ using C = CustomUIManager;
 const bool registered = Reflect::Register<C>("CustomUIManager")
                             .Field("m_objMM", &C::m_objMM)
                             .Field("m_objHapticOn", &C::m_objHapticOn)
+                            .Field("m_objSoundOn", &C::m_objSoundOn)
                             .Field("m_textLevel", &C::m_textLevel)
                             .Field("m_objCoins", &C::m_objCoins)
                             .Field("m_textCoins", &C::m_textCoins)
@@ -52,6 +53,7 @@ const bool registered = Reflect::Register<C>("CustomUIManager")
                             .Inject("m_user", &C::m_user, {}, true)
                             .Inject("m_audio", &C::m_audio, {}, true)
                             .Method("OnClickBtnHaptic", &C::OnClickBtnHaptic)
+                            .Method("OnClickBtnSound", &C::OnClickBtnSound)
                             .Method("OnEndScreenContinue", &C::OnEndScreenContinue) &&
                         Reflect::Register<SkinButton>("SkinButton").Method("OnButtonClick", &SkinButton::OnButtonClick);
 
@@ -124,11 +126,31 @@ void CustomUIManager::Init() {
 
     m_isHapticActive = Engine::PlayerPrefs::GetInt(PrefsKeys::IsHapticActive, 1) == 1;
     UpdateHaptic();
+    m_isSoundActive = Engine::PlayerPrefs::GetInt(PrefsKeys::IsSoundActive, 1) == 1;
+    UpdateSound();
 }
 
 void CustomUIManager::UpdateHaptic() {
     Sdk::Haptics::SetActive(m_isHapticActive);
     SetActive(m_objHapticOn, m_isHapticActive);
+}
+
+void CustomUIManager::UpdateSound() {
+    SetActive(m_objSoundOn, m_isSoundActive);
+    if (!m_audio) return;
+    if (m_isSoundActive) {
+        m_audio->UnMuteSounds();
+        m_audio->UnMuteMusic();
+    } else {
+        m_audio->MuteSounds();
+        m_audio->MuteMusic();
+    }
+}
+
+void CustomUIManager::OnClickBtnSound() {
+    m_isSoundActive = !m_isSoundActive;
+    Engine::PlayerPrefs::SetInt(PrefsKeys::IsSoundActive, m_isSoundActive ? 1 : 0);
+    UpdateSound();
 }
 
 void CustomUIManager::PlaySound(std::string_view name, float pitch) {

@@ -38,6 +38,7 @@ public:
     // Authored in the scene.
     Engine::Handle<Engine::GameObject> m_objMM;
     Engine::Handle<Engine::GameObject> m_objHapticOn;
+    Engine::Handle<Engine::GameObject> m_objSoundOn;
     Engine::Handle<Engine::UI::Text> m_textLevel;
     Engine::Handle<Engine::GameObject> m_objCoins;
     Engine::Handle<Engine::UI::Text> m_textCoins;
@@ -58,6 +59,7 @@ public:
 
     Engine::Handle<Engine::UI::GraphicRaycaster> m_raycaster;  // set by Init
     bool m_isHapticActive = false;
+    bool m_isSoundActive = true;
     int m_curLvl = 0;  // 0-based
     int m_wasCoins = 0;
 
@@ -65,6 +67,9 @@ public:
     void OnGameStarted();
     void UpdateHaptic();
     void OnClickBtnHaptic();
+    // The sound switch mutes and unmutes the sounds and the music together.
+    void UpdateSound();
+    void OnClickBtnSound();
     // A sound of the audio service by name; nothing without the service.
     void PlaySound(std::string_view name, float pitch = 1.0f);
     Engine::Routine CoinsSound();

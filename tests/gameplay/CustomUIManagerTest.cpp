@@ -168,6 +168,28 @@ public:
     std::vector<std::string> calls;
 };
 
+TEST(Hud, TheSoundButtonMutesSoundsAndMusicAndStaysOffAtTheNextStart) {
+    LevelScene scene;
+    auto audio = std::make_shared<RecordingAudio>();
+    scene.m_hud->m_audio = audio;
+    scene.m_runtime.Frame();
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"unmute sounds", "unmute music", "music music"}));
+    EXPECT_TRUE(LevelScene::Active("SoundOn"));
+
+    audio->calls.clear();
+    scene.m_hud->OnClickBtnSound();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::IsSoundActive, 1), 0);
+    EXPECT_FALSE(LevelScene::Active("SoundOn"));
+    scene.m_hud->Init();  // the next start reads it back
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"mute sounds", "mute music", "mute sounds", "mute music"}));
+    EXPECT_FALSE(LevelScene::Active("SoundOn"));
+
+    audio->calls.clear();
+    scene.m_hud->OnClickBtnSound();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::IsSoundActive, 0), 1);
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"unmute sounds", "unmute music"}));
+}
+
 TEST(Hud, TheEndScreenRingsTheJingleThenTheCoins) {
     LevelScene scene;
     auto audio = std::make_shared<RecordingAudio>();

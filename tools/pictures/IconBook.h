@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's icons, 128 x 128 with smooth alpha edges: the coin, the tutorial hand, the
-// two faces of the haptic switch and the rounded panel of buttons and cards.
+// two faces of the haptic and sound switches and the rounded panel of buttons and cards.
 
 #include "tools/pictures/IconPainter.h"
 

@@ -132,6 +132,9 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
     cli.add_option("--geo-reply", options.geoReplyFile,
                    "Apply this file as the geo lookup's reply at boot, as if the service had sent it; nothing is sent")
         ->check(CLI::ExistingFile);
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write what the game plays to this 16-bit stereo WAV file, mixed from game time (not heard)")
+        ->type_name("FILE.wav");
     cli.add_option("--show-panel", options.showPanel,
                    "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
         ->type_name("ID");

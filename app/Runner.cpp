@@ -8,6 +8,7 @@
 #include "meta/game_core/IGameState.h"
 #include "platform/assets/AddressableLoader.h"
 #include "platform/assets/ContentCheck.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/data/Debug.h"
 #include "platform/data/DebugOptions.h"
 #include "platform/data/InstallLayout.h"
@@ -205,6 +206,19 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         return 1;
     }
     Engine::Runtime& runtime = game.Runtime();
+    // A window is heard on the default device; otherwise the sound is mixed from game time.
+    std::unique_ptr<Engine::AudioOutput> audio;
+    if (window && options.audioOut.empty()) {
+        audio = Engine::AudioOutput::OpenDevice();
+    } else {
+        std::string error;
+        audio = Engine::AudioOutput::OpenLoopback(options.audioOut, error);
+        if (!audio && !options.audioOut.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        if (!audio) Engine::Debug::LogWarning("No sound: {}", error);
+    }
 
     if (options.autoplay && !options.inputScript.empty()) {
         std::fprintf(stderr, "--autoplay and --input both play the game; give one\n");

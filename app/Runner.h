@@ -36,6 +36,7 @@ struct RunOptions {
     std::string adScriptFile;      // the ads play through the ad manager as this ad script says
     bool offline = false;          // the network reads as not reachable: no geo lookup
     std::string geoReplyFile;      // the geo lookup's reply, applied at boot instead of a request
+    std::string audioOut;          // a WAV file of everything played, mixed from game time
     std::string showPanel;         // a catalogued panel id shown through the UI manager after the boot
     std::string collectorUrl;      // every analytics service's collector under this address
     std::string collectorCa;       // a PEM file of the CAs the collectors' certificates are checked against

@@ -5,6 +5,7 @@ SANDART_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libtweeny-dev libcli11-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libimgui-dev libcurl4-openssl-dev libssl-dev
+  libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 )
 # scripts/kill-autoplay.sh reads the preference store with the SQLite shell.

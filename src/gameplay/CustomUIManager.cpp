@@ -1,5 +1,7 @@
 #include "gameplay/CustomUIManager.h"
 
+#include "audio/IAudioManager.h"
+
 #include "core/utils/SaturatingMath.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PrefsKeys.h"
@@ -30,6 +32,7 @@ using C = CustomUIManager;
 const bool registered = Reflect::Register<C>("CustomUIManager")
                             .Field("m_objMM", &C::m_objMM)
                             .Field("m_objHapticOn", &C::m_objHapticOn)
+                            .Field("m_objSoundOn", &C::m_objSoundOn)
                             .Field("m_textLevel", &C::m_textLevel)
                             .Field("m_objCoins", &C::m_objCoins)
                             .Field("m_textCoins", &C::m_textCoins)
@@ -48,7 +51,9 @@ const bool registered = Reflect::Register<C>("CustomUIManager")
                             .Field("m_handDrawTutor", &C::m_handDrawTutor)
                             .Field("m_handDrawTutor2", &C::m_handDrawTutor2)
                             .Inject("m_user", &C::m_user, {}, true)
+                            .Inject("m_audio", &C::m_audio, {}, true)
                             .Method("OnClickBtnHaptic", &C::OnClickBtnHaptic)
+                            .Method("OnClickBtnSound", &C::OnClickBtnSound)
                             .Method("OnEndScreenContinue", &C::OnEndScreenContinue) &&
                         Reflect::Register<SkinButton>("SkinButton").Method("OnButtonClick", &SkinButton::OnButtonClick);
 
@@ -79,7 +84,11 @@ void SetActiveIfChanged(const Engine::Handle<Engine::GameObject>& object, bool a
 
 }  // namespace
 
-void CustomUIManager::Start() { Init(); }
+void CustomUIManager::Start() {
+    Init();
+    // The music plays under every level.
+    if (m_audio) m_audio->PlayMusic("music");
+}
 
 void CustomUIManager::Init() {
     instance = this;
@@ -117,11 +126,35 @@ void CustomUIManager::Init() {
 
     m_isHapticActive = Engine::PlayerPrefs::GetInt(PrefsKeys::IsHapticActive, 1) == 1;
     UpdateHaptic();
+    m_isSoundActive = Engine::PlayerPrefs::GetInt(PrefsKeys::IsSoundActive, 1) == 1;
+    UpdateSound();
 }
 
 void CustomUIManager::UpdateHaptic() {
     Sdk::Haptics::SetActive(m_isHapticActive);
     SetActive(m_objHapticOn, m_isHapticActive);
+}
+
+void CustomUIManager::UpdateSound() {
+    SetActive(m_objSoundOn, m_isSoundActive);
+    if (!m_audio) return;
+    if (m_isSoundActive) {
+        m_audio->UnMuteSounds();
+        m_audio->UnMuteMusic();
+    } else {
+        m_audio->MuteSounds();
+        m_audio->MuteMusic();
+    }
+}
+
+void CustomUIManager::OnClickBtnSound() {
+    m_isSoundActive = !m_isSoundActive;
+    Engine::PlayerPrefs::SetInt(PrefsKeys::IsSoundActive, m_isSoundActive ? 1 : 0);
+    UpdateSound();
+}
+
+void CustomUIManager::PlaySound(std::string_view name, float pitch) {
+    if (m_audio) m_audio->PlaySound(name, pitch);
 }
 
 void CustomUIManager::OnClickBtnHaptic() {
@@ -190,6 +223,14 @@ void CustomUIManager::EnableEndScreen() {
 
     SetText(m_textCoinsEnd, std::to_string(m_wasCoins));
     SetText(m_textLevelEnd, Caption("Hud/LevelEnd", "LEVEL {0}", SaturatingAdd(m_curLvl, 1)));
+    PlaySound("level_end");
+    StartRoutine(CoinsSound());
+}
+
+Engine::Routine CustomUIManager::CoinsSound() {
+    // The coins ring once the jingle has opened.
+    co_await Engine::WaitForSeconds{0.6f};
+    PlaySound("coins");
 }
 
 void CustomUIManager::OnEndScreenContinue() {
@@ -235,6 +276,9 @@ void CustomUIManager::PlayPerfectText() {
     copy->GetTransform().SetPosition(m_textPerfect->GetTransform().Position());
     const auto& [term, english] = kWords[static_cast<std::size_t>(r)];
     copy->SetText(Caption(term, english));
+    // Each word its own pitch of the chime.
+    static constexpr std::array<float, 4> kPitches = {1.0f, 1.12f, 0.9f, 1.26f};
+    PlaySound("praise", kPitches[static_cast<std::size_t>(r)]);
     if (GameManager* manager = GameManager::instance.Get()) {
         manager->m_trace.FollowHud(copy->GetGameObject(), "praise_text");
     }

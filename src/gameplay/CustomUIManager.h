@@ -24,16 +24,21 @@ class Text;
 namespace Zarvo::Meta::Core::Model::User {
 class User;
 }
+namespace Zarvo::Core::Utils::Meta::Scripts::Audio {
+class IAudioManager;
+}
 
 class CustomUIManager : public Engine::Component {
 public:
     inline static Engine::Handle<CustomUIManager> instance;
 
     std::shared_ptr<Zarvo::Meta::Core::Model::User::User> m_user;  // from the container; may be absent
+    std::shared_ptr<Zarvo::Core::Utils::Meta::Scripts::Audio::IAudioManager> m_audio;  // may be absent
 
     // Authored in the scene.
     Engine::Handle<Engine::GameObject> m_objMM;
     Engine::Handle<Engine::GameObject> m_objHapticOn;
+    Engine::Handle<Engine::GameObject> m_objSoundOn;
     Engine::Handle<Engine::UI::Text> m_textLevel;
     Engine::Handle<Engine::GameObject> m_objCoins;
     Engine::Handle<Engine::UI::Text> m_textCoins;
@@ -54,6 +59,7 @@ public:
 
     Engine::Handle<Engine::UI::GraphicRaycaster> m_raycaster;  // set by Init
     bool m_isHapticActive = false;
+    bool m_isSoundActive = true;
     int m_curLvl = 0;  // 0-based
     int m_wasCoins = 0;
 
@@ -61,6 +67,12 @@ public:
     void OnGameStarted();
     void UpdateHaptic();
     void OnClickBtnHaptic();
+    // The sound switch mutes and unmutes the sounds and the music together.
+    void UpdateSound();
+    void OnClickBtnSound();
+    // A sound of the audio service by name; nothing without the service.
+    void PlaySound(std::string_view name, float pitch = 1.0f);
+    Engine::Routine CoinsSound();
     Engine::UI::GraphicRaycaster* GetRaycaster() const;
     void SetProgTextPos(Engine::Vector3 pos);  // screen pixels
     void UpdateProgress(float val, int percent);

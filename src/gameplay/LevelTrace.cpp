@@ -83,6 +83,7 @@ void LevelTrace::SampleHud(const CustomUIManager& hud) {
     Shown("hud_active", hud.m_objEndScreen.Get(), "end_screen");
     Shown("hud_active", hud.m_objCoins.Get(), "coins");
     Shown("hud_active", hud.m_objHapticOn.Get(), "haptic_on");
+    Shown("hud_active", hud.m_objSoundOn.Get(), "sound_on");
     Shown("hud_active", ObjectOf(hud.m_textProg), "percent_text");
     Shown("hud_active", ObjectOf(hud.m_textHelp), "help_text");
     Shown("hud_active", hud.m_handTapTutor.Get(), "hand_tap");

@@ -82,6 +82,7 @@ public:
     float m_defStickX = 0.0f;
     Engine::Quaternion m_defStickRot;
     float m_timerHaptic = 0.0f;
+    float m_timerSound = 0.0f;  // until the pour or scratch sound is asked for again; 0: at once
     float m_timerHelpText = 0.0f;
     float m_timerVfxBurn = 0.0f;
     bool m_canShowInterstitial = false;

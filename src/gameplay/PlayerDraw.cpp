@@ -18,6 +18,8 @@ namespace {
 // Pointer movement below this many pixels accumulates until it passes it.
 constexpr float kMinPointerMove = 0.2f;
 constexpr float kHapticInterval = 0.06f;
+// The scratch lasts 0.3 s: asked for again a little sooner while the stick moves, it runs on.
+constexpr float kScratchSoundInterval = 0.25f;
 constexpr float kLeanPerUnit = -0.02f;
 constexpr float kHideFakeSandAbove = 50.0f;
 constexpr float kFinishAbove = 97.7f;
@@ -71,6 +73,7 @@ void Player::UpdateDraw() {
     Engine::Transform* stick = chapter.m_stick ? &chapter.m_stick->GetTransform() : nullptr;
     const bool held = Engine::Input::GetMouseButton(0);
 
+    if (!held) m_timerSound = 0.0f;
     if (Engine::Input::GetMouseButtonDown(0)) {
         m_wasMousePos = Engine::Input::MousePosition();
     } else if (held && !m_needUpTouch) {
@@ -86,6 +89,11 @@ void Player::UpdateDraw() {
             if (m_timerHaptic > kHapticInterval) {
                 m_timerHaptic = 0.0f;
                 Sdk::Haptics::Play(Sdk::HapticKind::LightImpact);
+            }
+            m_timerSound -= dt;
+            if (m_timerSound <= 0.0f && hud != nullptr) {
+                m_timerSound = kScratchSoundInterval;
+                hud->PlaySound("scratch");
             }
             if (chapter.m_vfxStickWash) {
                 m_timerVfxBurn = kWashAfterglow;

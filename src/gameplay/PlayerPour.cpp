@@ -17,6 +17,8 @@ constexpr float kDelayPerFill = 0.65f;
 constexpr float kDelayMin = 0.25f;
 // Sand already in the air keeps arriving this long after release.
 constexpr float kTrailingFlow = 0.6f;
+// The pour sound is half a second long, soft at its ends: asked for again a little sooner, it runs on.
+constexpr float kPourSoundInterval = 0.4f;
 constexpr float kSlowDownDistance = 12.0f;
 constexpr float kSlowestSpeed = 12.0f;
 constexpr float kFastBrakeAbove = 20.0f;
@@ -50,6 +52,11 @@ void Player::UpdatePour() {
         } else {
             m_addPour = kTrailingFlow;
             flowing = true;
+            m_timerSound -= dt;
+            if (m_timerSound <= 0.0f && hud != nullptr) {
+                m_timerSound = kPourSoundInterval;
+                hud->PlaySound("pour");
+            }
         }
         m_timerHaptic += dt;
         if (m_timerHaptic > kHapticInterval) {
@@ -62,6 +69,7 @@ void Player::UpdatePour() {
         }
     }
 
+    if (!flowing) m_timerSound = 0.0f;
     bool fill = flowing;
     if (!flowing && m_addPour > 0.0f) {
         m_addPour -= dt;

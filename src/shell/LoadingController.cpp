@@ -3,6 +3,7 @@
 #include "core/commands/ICommand.h"
 #include "meta/core/modules/LoadingModuleConfig.h"
 #include "meta/core/modules/ModulesController.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/GameObject.h"
@@ -84,6 +85,12 @@ void LoadingController::SetCameraActive(bool active) {
     if (m_camera) m_camera->GetGameObject().SetActive(active);
 }
 
+void LoadingController::SetListenerEnabled(bool enabled) {
+    if (Engine::AudioListener* listener = m_camera ? m_camera->GetComponent<Engine::AudioListener>() : nullptr) {
+        listener->SetEnabled(enabled);
+    }
+}
+
 void LoadingController::ChangeActiveScene(const std::string& sceneName) { StartRoutine(ActiveSceneSwitch(sceneName)); }
 
 void LoadingController::ChangeLevelScene(const std::string& sceneName) { StartRoutine(LevelSceneSwitch(sceneName)); }
@@ -131,6 +138,8 @@ Engine::Routine LoadingController::LoadModules() {
     std::shared_ptr<Zarvo::Core::Commands::MacroCommand> modules;
     if (m_modulesController) modules = m_modulesController->GetModulesLoader(true);
     if (modules) modules->Execute();
+    // The modules' scenes bring their own listener.
+    SetListenerEnabled(false);
     if (modules && !modules->IsCompleted()) co_await Engine::WaitUntil{[&modules] { return modules->IsCompleted(); }};
 
     // Each in turn: the next is asked only once the one before has let go. A module that goes
@@ -164,6 +173,7 @@ Engine::Routine LoadingController::LoadModules() {
 
     if (m_useMorvaneLoadings && m_loadingScreenController) m_loadingScreenController->EndProgress();
     m_loadingComplete = true;
+    SetListenerEnabled(true);
     SetCameraActive(false);
     if (m_useMorvaneLoadings && m_loadingScreenController) m_loadingScreenController->DeInitialize();
 }

@@ -71,6 +71,7 @@ private:
     static void InitializeLocalization();
     void SetProgress(float target);
     void SetCameraActive(bool active);
+    void SetListenerEnabled(bool enabled);
     Engine::Routine Load();
     Engine::Routine WaitResources();
     Engine::Routine LoadModules();

@@ -3,6 +3,7 @@
 
 #include "app/DebugStep.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/data/Debug.h"
 #include "platform/web/LoopbackServer.h"
 
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,6 +55,45 @@ std::filesystem::path AssetsWith(const std::string& file, const std::string& tex
     std::filesystem::copy(SANDART_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
     std::ofstream(assets / file) << text;
     return assets;
+}
+
+TEST(Runner, TheAudioOutHoldsWhatTheTraceSaysWasPlayedWhenItWasPlayed) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    App::RunOptions options = Autoplay(1);
+    options.audioOut = (Dir() / "mix.wav").string();
+    ASSERT_EQ(App::Run(options), 0);
+
+    std::ifstream file(options.audioOut, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Engine::AudioSamples mix;
+    std::string error;
+    ASSERT_TRUE(Engine::AudioClip::Decode(bytes, mix, error)) << error;
+    // The left channel's loudness over `seconds` from sample frame `from`.
+    auto loudness = [&](long long from, double seconds) {
+        double sum = 0.0;
+        const long long count = static_cast<long long>(seconds * mix.frequency);
+        for (long long i = std::max(0LL, from); i < from + count; ++i) {
+            const double s = mix.samples.at(static_cast<std::size_t>(2 * i));
+            sum += s * s;
+        }
+        return std::sqrt(sum / static_cast<double>(count));
+    };
+    std::set<std::string> heard;
+    long long frames = 0;
+    for (const auto& event : TraceOf(options.traceFile)) {
+        if (event["type"] == "run_end") frames = event["frames"];
+        if (event["type"] != "audio" || event["action"] != "play_one_shot") continue;
+        const std::string clip = event["clip"];
+        // Frame n renders the samples of the time from frame n - 1 to frame n.
+        const long long at = std::llround((event["time"].get<double>() - options.dt) * mix.frequency);
+        // The first of each, over the music.
+        if (heard.insert(clip).second && clip != "scratch") {
+            EXPECT_GT(loudness(at, 0.1), 1.5 * loudness(at - mix.frequency / 20, 0.05)) << clip << " at " << at;
+        }
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"coins", "level_end", "pour", "praise", "scratch"}));
+    EXPECT_EQ(mix.samples.size(), static_cast<std::size_t>(2 * frames * mix.frequency / 60));
 }
 
 TEST(Runner, ARemoteConfigFileIsAppliedAtBootBeforeTheScenesLoad) {

@@ -2,6 +2,7 @@
 // haptics switch, the percentage text, tutorial hands, praise texts and the end screen.
 #include "LevelScene.h"
 
+#include "audio/IAudioManager.h"
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/AnimatorController.h"
@@ -151,6 +152,54 @@ TEST(Hud, TheHapticsButtonStoresTheSwitchAndPulsesWhenTurnedOn) {
     ASSERT_EQ(trace.Of("haptic").size(), 1u);
     EXPECT_EQ(trace.Of("haptic")[0]["kind"], "LightImpact");
     EXPECT_EQ(trace.Of("haptic")[0]["played"], true);
+}
+
+// What the HUD asks of the audio service, in order.
+class RecordingAudio : public Zarvo::Core::Utils::Meta::Scripts::Audio::IAudioManager {
+public:
+    bool CanPlay() const override { return true; }
+    void SetCanPlay(bool) override {}
+    void PlaySound(std::string_view name, float, float) override { calls.push_back("sound " + std::string(name)); }
+    void PlayMusic(std::string_view name) override { calls.push_back("music " + std::string(name)); }
+    void MuteSounds() override { calls.push_back("mute sounds"); }
+    void MuteMusic() override { calls.push_back("mute music"); }
+    void UnMuteSounds() override { calls.push_back("unmute sounds"); }
+    void UnMuteMusic() override { calls.push_back("unmute music"); }
+    std::vector<std::string> calls;
+};
+
+TEST(Hud, TheSoundButtonMutesSoundsAndMusicAndStaysOffAtTheNextStart) {
+    LevelScene scene;
+    auto audio = std::make_shared<RecordingAudio>();
+    scene.m_hud->m_audio = audio;
+    scene.m_runtime.Frame();
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"unmute sounds", "unmute music", "music music"}));
+    EXPECT_TRUE(LevelScene::Active("SoundOn"));
+
+    audio->calls.clear();
+    scene.m_hud->OnClickBtnSound();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::IsSoundActive, 1), 0);
+    EXPECT_FALSE(LevelScene::Active("SoundOn"));
+    scene.m_hud->Init();  // the next start reads it back
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"mute sounds", "mute music", "mute sounds", "mute music"}));
+    EXPECT_FALSE(LevelScene::Active("SoundOn"));
+
+    audio->calls.clear();
+    scene.m_hud->OnClickBtnSound();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PrefsKeys::IsSoundActive, 0), 1);
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"unmute sounds", "unmute music"}));
+}
+
+TEST(Hud, TheEndScreenRingsTheJingleThenTheCoins) {
+    LevelScene scene;
+    auto audio = std::make_shared<RecordingAudio>();
+    scene.m_hud->m_audio = audio;
+    scene.m_runtime.Frame();
+    audio->calls.clear();
+    scene.m_hud->EnableEndScreen();
+    EXPECT_EQ(audio->calls, std::vector<std::string>{"sound level_end"});
+    scene.m_runtime.RunFrames(40);
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"sound level_end", "sound coins"}));
 }
 
 TEST(Hud, AZeroPercentageHidesTheTextUntilTheNextPositiveOne) {

@@ -162,7 +162,7 @@ private:
             "," + TextUi("TextProg", 11) + "," + TextUi("TextPerfect", 12, false) + "," + Ui("EndScreen", 13, "") +
             "," + TextUi("TextCoinsEnd", 14) + "," + TextUi("TextLevelEnd", 15) + "," + TextUi("TextHelp", 16, false) +
             "," + Ui("HandTap", 17, "", false) + "," + Ui("HandDraw", 18, "", false) + "," +
-            Ui("HandDraw2", 19, "", false) + "," +
+            Ui("HandDraw2", 19, "", false) + "," + Ui("SoundOn", 20, "") + "," +
             R"({"name": "Btn", "layer": "UIBtn", "transform": {"type": "RectTransform", "fields": {"m_sizeDelta": [200, 200]}},
                 "components": [{"type": "Image"}]})";
         const std::string hud = R"({"name": "HUD", "transform": {"type": "RectTransform"},
@@ -172,7 +172,7 @@ private:
               "m_textNextLvl": {"ref": 9}, "m_slider": {"ref": 10}, "m_textProg": {"ref": 11},
               "m_textPerfect": {"ref": 12}, "m_objEndScreen": {"ref": 13}, "m_textCoinsEnd": {"ref": 14},
               "m_textLevelEnd": {"ref": 15}, "m_textHelp": {"ref": 16}, "m_handTapTutor": {"ref": 17},
-              "m_handDrawTutor": {"ref": 18}, "m_handDrawTutor2": {"ref": 19}}}],
+              "m_handDrawTutor": {"ref": 18}, "m_handDrawTutor2": {"ref": 19}, "m_objSoundOn": {"ref": 20}}}],
             "children": [)" + hudChildren + "]}";
         const std::string rig = R"(
             {"name": "PosMenu", "transform": {"id": 30, "fields": {"m_localPosition": [0, 5, -20]}}},

@@ -33,6 +33,8 @@ const std::vector<Floor>& Floors() {
         {"tweens", {"src/platform/tween"}},
         {"container", {"src/platform/di"}},
         {"addressable assets", {"src/platform/assets"}},
+        // Clips decode through the asset loader.
+        {"audio output and sources", {"src/platform/audio"}},
         {"device packages", {"src/platform/sdk"}},
         {"render frontend", {"src/platform/render"}},
         // The framework: the storage service and the shell's base (the asset provider, component
@@ -109,6 +111,8 @@ struct Fenced {
 constexpr Fenced kFenced[] = {
     {"SDL", "src/platform/render", "SDL is included only by src/platform/render"},
     {"curl/", "src/platform/web", "libcurl is included only by src/platform/web"},
+    {"AL/", "src/platform/audio", "OpenAL is included only by src/platform/audio"},
+    {"sndfile", "src/platform/audio", "libsndfile is included only by src/platform/audio"},
     {"imgui", "src/platform/render", "Dear ImGui is included only by src/platform/render"},
     {"backends/imgui", "src/platform/render", "Dear ImGui is included only by src/platform/render"},
 };

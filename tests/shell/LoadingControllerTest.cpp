@@ -7,6 +7,7 @@
 #include "core/waiting/Waiting.h"
 #include "meta/core/modules/ModulesController.h"
 #include "platform/assets/TempAssets.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/engine/scene/Application.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/SceneManager.h"
@@ -134,7 +135,7 @@ protected:
                 "m_useMorvaneLoadings": )" + Bool(options.useMorvaneLoadings) + R"(,
                 "m_splashScreenController": {"ref": 3}, "m_loadingScreenController": {"ref": 5}}}],
              "children": [
-                {"name": "Camera", "id": 2, "components": [{"type": "Camera"}]},
+                {"name": "Camera", "id": 2, "components": [{"type": "Camera"}, {"type": "AudioListener"}]},
                 {"name": "Splash", "id": 3, "components": [{"type": "SplashScreenController",
                     "fields": {"m_screenTime": 0.1, "m_animator": {"ref": 4}}}],
                  "children": [{"name": "Logo", "id": 4, "components": [{"type": "Animator",
@@ -224,6 +225,20 @@ TEST_F(LoadingControllerTest, RunsEveryStepInOrderAndEndsWithTheMainModuleShown)
     EXPECT_FALSE(Splash().ActiveSelf());
     EXPECT_EQ(Screen()->m_percent->GetText(), "100%");
     EXPECT_EQ(Screen()->m_progressBar->Value(), 1.0f);
+}
+
+TEST_F(LoadingControllerTest, TheCamerasListenerIsOffWhileTheModulesLoadAndOnOnceTheBootIsDone) {
+    Compose();
+    Boot();
+    ASSERT_TRUE(RunUntil([] {
+        return LoadingController::Instance() != nullptr &&
+               LoadingController::Instance()->Progress() == LoadingController::kModulesProgress;
+    }));
+    auto* listener = LoadingController::Instance()->m_camera->GetComponent<Engine::AudioListener>();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_FALSE(listener->Enabled()) << "the modules' scenes bring their own";
+    ASSERT_TRUE(RunBoot());
+    EXPECT_TRUE(listener->Enabled());
 }
 
 TEST_F(LoadingControllerTest, AWaiterThatCompletesAtOnceMovesToTheNextTargetInTheSameFrame) {

@@ -96,12 +96,12 @@ void AddPhone(IconPainter& p, const Frame& f, Color32 colour) {
     p.Add(S::Circle(f(64, 89), f(4)), colour);
 }
 
-// The on face's size; the switch's panel draws it 90 pixels wide on its 140.
-constexpr float kHapticScale = 1.15f;
+// The switches' on faces' size; their panels draw them 90 pixels wide on their 140.
+constexpr float kSwitchFaceScale = 1.15f;
 
 // The switch on: the phone shaking, short waves each side.
 IconPainter Haptic() {
-    const Frame f(kHapticScale, 0.0f);
+    const Frame f(kSwitchFaceScale, 0.0f);
     IconPainter p;
     AddPhone(p, f, kInk);
     for (float side : {-90.0f, 90.0f}) {
@@ -111,12 +111,28 @@ IconPainter Haptic() {
     return p;
 }
 
-// The switch's panel, and its face when off: a still, faded phone where the on face's lies.
-IconPainter HapticPanel() {
+// A speaker's box and cone, `f` placing it; the sound switch's two faces share it as the
+// haptic switch's share their phone.
+void AddSpeaker(IconPainter& p, const Frame& f, Color32 colour) {
+    p.Add(S::Polygon({f(30, 50), f(46, 50), f(68, 30), f(68, 98), f(46, 78), f(30, 78)}).Rounded(f(3)), colour);
+}
+
+// The sound switch on: the speaker with two waves.
+IconPainter Sound() {
+    const Frame f(kSwitchFaceScale, 0.0f);
+    IconPainter p;
+    AddSpeaker(p, f, kInk);
+    p.Add(S::Arc(f(70, 64), f(16), 36, f(6), -90), kInk);
+    p.Add(S::Arc(f(70, 64), f(30), 32, f(6), -90), kInk);
+    return p;
+}
+
+// A switch's panel, and its face when off: its picture, faded, where the on face's lies.
+IconPainter SwitchPanel(void (*addPicture)(IconPainter&, const Frame&, Color32)) {
     IconPainter p;
     p.Add(S::Box({64, 66}, {60, 60}, 26), kShadow);
     p.Add(S::Box({64, 64}, {60, 60}, 26), Rgba(255, 255, 255, 240), Rgba(214, 204, 192), 2.5f);
-    AddPhone(p, Frame(kHapticScale * 90.0f / 140.0f, 0.0f), Rgba(184, 174, 164));
+    addPicture(p, Frame(kSwitchFaceScale * 90.0f / 140.0f, 0.0f), Rgba(184, 174, 164));
     return p;
 }
 
@@ -163,8 +179,10 @@ std::vector<Icon> IconBook::All() {
     book.push_back({"coin", Coin()});
     book.push_back({"hand", Hand()});
     book.push_back({"haptic", Haptic()});
-    book.push_back({"haptic_panel", HapticPanel()});
+    book.push_back({"haptic_panel", SwitchPanel(AddPhone)});
     book.push_back({"round_panel", RoundPanel()});
+    book.push_back({"sound", Sound()});
+    book.push_back({"sound_panel", SwitchPanel(AddSpeaker)});
     return book;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's icons, 128 x 128 with smooth alpha edges: the coin, the tutorial hand, the
-// two faces of the haptic switch and the rounded panel of buttons and cards; and the game's
-// icon in the desktop's sizes.
+// two faces of the haptic and sound switches and the rounded panel of buttons and cards; and
+// the game's icon in the desktop's sizes.
 
 #include "tools/pictures/IconPainter.h"
 

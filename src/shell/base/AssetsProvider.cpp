@@ -1,6 +1,7 @@
 #include "shell/base/AssetsProvider.h"
 
 #include "platform/assets/TextAsset.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/data/Debug.h"
 #include "platform/engine/content/Prefab.h"
 #include "platform/engine/graphics/Sprite.h"
@@ -69,9 +70,10 @@ void AssetsProvider::LoadLocations(const std::vector<::Assets::ResourceLocation>
 std::optional<::Assets::AsyncOperationHandle<Engine::Object>> AssetsProvider::LoadAsset(
     const ::Assets::ResourceLocation& location) {
     // Exact types, in the order object template, audio clip, sprite atlas, sprite, text; the
-    // engine has no audio clip or sprite atlas class, so those are not preloaded.
+    // engine has no sprite atlas class, so those are not preloaded.
     switch (location.type) {
         case ::Assets::AssetType::Prefab: return m_loader->LoadAssetAsync<Engine::Prefab>(location.guid);
+        case ::Assets::AssetType::AudioClip: return m_loader->LoadAssetAsync<Engine::AudioClip>(location.guid);
         case ::Assets::AssetType::Sprite: return m_loader->LoadAssetAsync<Engine::Sprite>(location.guid);
         case ::Assets::AssetType::Text: return m_loader->LoadAssetAsync<::Assets::TextAsset>(location.guid);
         default: return std::nullopt;

@@ -1,6 +1,7 @@
 // The asset provider: the preload run over the "Preload" label, and loads by GUID and name.
 #include "shell/ShellAssets.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/engine/content/Prefab.h"
 
@@ -23,18 +24,19 @@ TEST_F(AssetsProviderTest, PreloadLoadsThePreloadableAssetsThenRaisesLoadComplet
     m_assets.Write("prefabs/Boss.json", PrefabJson("Boss"));
     m_assets.Write("text/notes.txt", "notes");
     m_assets.Write("config/Settings.json", "{}");
-    m_assets.Write("audio/jingle.ogg", "");
+    std::string error;
+    ASSERT_TRUE(Engine::AudioClip::Save(m_assets.Root() / "jingle.wav", {{0, 1000, 0, -1000}, 1, 8000}, error)) << error;
     Catalogue({{Guid(1), "Enemy", "prefab", "prefabs/Enemy.json", {"Preload"}},
                {Guid(2), "Notes", "text", "text/notes.txt", {"Preload"}},
                {Guid(3), "Settings", "asset", "config/Settings.json", {"Preload"}},
-               // No decoder: loading it would fail the run, so LoadCompleted shows it was skipped.
-               {Guid(4), "Jingle", "audio_clip", "audio/jingle.ogg", {"Preload"}},
+               {Guid(4), "Jingle", "audio_clip", "jingle.wav", {"Preload"}},
                {Guid(5), "Boss", "prefab", "prefabs/Boss.json", {"levels"}}});
     auto provider = Provider();
     std::vector<std::vector<bool>> loadedAtCompletion;
     auto subscription = provider->LoadCompleted().Add([&] {
         loadedAtCompletion.push_back({m_loader->IsLoaded(Guid(1)), m_loader->IsLoaded(Guid(2)),
-                                      m_loader->IsLoaded(Guid(3)), m_loader->IsLoaded(Guid(5))});
+                                      m_loader->IsLoaded(Guid(3)), m_loader->IsLoaded(Guid(4)),
+                                      m_loader->IsLoaded(Guid(5))});
     });
 
     provider->LoadAssets();
@@ -42,7 +44,7 @@ TEST_F(AssetsProviderTest, PreloadLoadsThePreloadableAssetsThenRaisesLoadComplet
     ASSERT_TRUE(RunUntil([&] { return !loadedAtCompletion.empty(); }));
     m_runtime.RunFrames(3);
 
-    EXPECT_EQ(loadedAtCompletion, (std::vector<std::vector<bool>>{{true, true, false, false}}));
+    EXPECT_EQ(loadedAtCompletion, (std::vector<std::vector<bool>>{{true, true, false, true, false}}));
     EXPECT_EQ(m_log.Count(Engine::LogLevel::Error), 0);
     EXPECT_TRUE(m_loader->IsLoaded(Guid(1)));  // kept for the rest of the run
 }
@@ -79,7 +81,7 @@ TEST_F(AssetsProviderTest, LoadAssetStartsOnlyThePreloadableTypes) {
     Catalogue({});
     auto provider = Provider();
     const std::vector<std::pair<AssetType, bool>> cases = {
-        {AssetType::Prefab, true},   {AssetType::AudioClip, false}, {AssetType::SpriteAtlas, false},
+        {AssetType::Prefab, true},   {AssetType::AudioClip, true}, {AssetType::SpriteAtlas, false},
         {AssetType::Sprite, true},   {AssetType::Text, true},       {AssetType::Asset, false},
         {AssetType::Scene, false},   {AssetType::Texture, false},   {AssetType::Material, false},
         {AssetType::Mesh, false},    {AssetType::AnimatorController, false}};

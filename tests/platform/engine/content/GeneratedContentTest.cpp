@@ -255,7 +255,7 @@ TEST(GeneratedContent, EachPicturesGuideOutlinesItsEdgeBoldlyAndTintsItsInsideFa
 constexpr int kIconSize = 128;
 
 TEST(GeneratedContent, IconsFadeAtTheirEdgesAndFilterWithoutADarkFringe) {
-    for (const char* name : {"coin", "hand", "haptic", "haptic_panel"}) {
+    for (const char* name : {"coin", "hand", "haptic", "haptic_panel", "sound", "sound_panel"}) {
         SCOPED_TRACE(name);
         const std::unique_ptr<Engine::Texture2D> icon = LoadIcon(name);
         ASSERT_TRUE(icon);
@@ -306,31 +306,34 @@ TEST(GeneratedContent, TutorialHandIsLightInsideADarkOutline) {
     EXPECT_GE(dark, opaque / 6);
 }
 
-TEST(GeneratedContent, HapticOnFaceCoversThePhoneOnTheSwitchPanel) {
+TEST(GeneratedContent, ASwitchsOnFaceCoversTheFadedPictureOnItsPanel) {
     // The on face is drawn over the middle 90 of the panel's 140 HUD pixels; wherever the
-    // panel shows its faded phone, the on face must cover it, or the switch shows two phones.
-    const std::unique_ptr<Engine::Texture2D> panel = LoadIcon("haptic_panel");
-    const std::unique_ptr<Engine::Texture2D> on = LoadIcon("haptic");
-    ASSERT_TRUE(panel && on);
-    constexpr float kPanel = 140.0f, kOn = 90.0f;
-    // A panel pixel's column or row on the on face, through their places on the HUD.
-    auto onFace = [&](int i) {
-        const float hud = (i + 0.5f) * kPanel / kIconSize - (kPanel - kOn) / 2;
-        return static_cast<int>(std::floor(hud * kIconSize / kOn));
-    };
-    int phone = 0, covered = 0;
-    for (int y = 0; y < kIconSize; ++y) {
-        for (int x = 0; x < kIconSize; ++x) {
-            const Engine::Color32 p = panel->GetPixelData()[static_cast<std::size_t>(y) * kIconSize + x];
-            const int u = onFace(x), v = onFace(y);
-            if (u < 0 || v < 0 || u >= kIconSize || v >= kIconSize) continue;  // the panel's own border
-            if (p.a < 255 || Luma(p) > 200.0f) continue;
-            ++phone;
-            covered += on->GetPixelData()[static_cast<std::size_t>(v) * kIconSize + u].a >= 128;
+    // panel shows its faded picture, the on face must cover it, or the switch shows two.
+    for (const std::string name : {"haptic", "sound"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<Engine::Texture2D> panel = LoadIcon(name + "_panel");
+        const std::unique_ptr<Engine::Texture2D> on = LoadIcon(name);
+        ASSERT_TRUE(panel && on);
+        constexpr float kPanel = 140.0f, kOn = 90.0f;
+        // A panel pixel's column or row on the on face, through their places on the HUD.
+        auto onFace = [&](int i) {
+            const float hud = (i + 0.5f) * kPanel / kIconSize - (kPanel - kOn) / 2;
+            return static_cast<int>(std::floor(hud * kIconSize / kOn));
+        };
+        int picture = 0, covered = 0;
+        for (int y = 0; y < kIconSize; ++y) {
+            for (int x = 0; x < kIconSize; ++x) {
+                const Engine::Color32 p = panel->GetPixelData()[static_cast<std::size_t>(y) * kIconSize + x];
+                const int u = onFace(x), v = onFace(y);
+                if (u < 0 || v < 0 || u >= kIconSize || v >= kIconSize) continue;  // the panel's own border
+                if (p.a < 255 || Luma(p) > 200.0f) continue;
+                ++picture;
+                covered += on->GetPixelData()[static_cast<std::size_t>(v) * kIconSize + u].a >= 128;
+            }
         }
+        ASSERT_GE(picture, 200) << "the panel shows its picture";
+        EXPECT_GE(covered, picture * 95 / 100);
     }
-    ASSERT_GE(phone, 200) << "the panel shows a phone";
-    EXPECT_GE(covered, phone * 95 / 100);
 }
 
 TEST(GeneratedContent, TestPatternGivesEachPixelsPlaceFromTheLowerLeft) {

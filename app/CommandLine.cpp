@@ -122,7 +122,8 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
                    "the simulator")
         ->check(CLI::ExistingFile);
     cli.add_option("--show-panel", options.showPanel,
-                   "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
+                   "After the boot, which then plays no splash, show the panel with this id (its template's catalogue GUID) "
+                   "through the UI manager")
         ->type_name("ID");
     cli.add_option("--collector", options.collectorUrl,
                    "Send every analytics service's events to the collector at this http(s) URL, each under its own "

@@ -194,6 +194,8 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.remoteConfigFile = options.remoteConfigFile;
     startup.adScriptFile = options.adScriptFile;
     startup.scene = options.scene;
+    // A run that looks at a panel sees it from the boot's end, not behind the splash.
+    startup.skipSplash = !options.showPanel.empty();
     startup.collectors = {options.collectorUrl, options.collectorCa};
     startup.now = options.now;
     Zarvo::Shell::GameStartup game(startup);

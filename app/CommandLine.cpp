@@ -136,7 +136,8 @@ void CommandLine::Declare(CLI::App& cli, RunOptions& options) {
                    "Write what the game plays to this 16-bit stereo WAV file, mixed from game time (not heard)")
         ->type_name("FILE.wav");
     cli.add_option("--show-panel", options.showPanel,
-                   "After the boot, show the panel with this id (its template's catalogue GUID) through the UI manager")
+                   "After the boot, which then plays no splash, show the panel with this id (its template's catalogue GUID) "
+                   "through the UI manager")
         ->type_name("ID");
     cli.add_option("--collector", options.collectorUrl,
                    "Send every analytics service's events to the collector at this http(s) URL, each under its own "

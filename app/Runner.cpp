@@ -198,6 +198,8 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
     startup.offline = options.offline;
     startup.geoReplyFile = options.geoReplyFile;
     startup.scene = options.scene;
+    // A run that looks at a panel sees it from the boot's end, not behind the splash.
+    startup.skipSplash = !options.showPanel.empty();
     startup.collectors = {options.collectorUrl, options.collectorCa};
     startup.now = options.now;
     Zarvo::Shell::GameStartup game(startup);

@@ -9,6 +9,8 @@
 #include "platform/data/JsonSyntax.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/content/Prefab.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/ScriptedAdAgent.h"
@@ -214,6 +216,14 @@ bool GameStartup::Boot() {
             m_error = "--level: the game has no level order to play the file in";
             return false;
         }
+    }
+    if (m_options.skipSplash && m_options.scene.empty()) {
+        m_bootSceneLoaded = m_runtime.OnSceneLoaded([this](Engine::Scene& scene) {
+            m_bootSceneLoaded.Dispose();
+            for (Engine::GameObject* root : scene.GetRootGameObjects()) {
+                if (auto* boot = root->GetComponentInChildren<LoadingController>()) boot->SetUseMorvaneLoadings(false);
+            }
+        });
     }
     // The boot scene (splash, loading screen, the game's modules), or the scene asked for; both
     // load at the end of the first frame.

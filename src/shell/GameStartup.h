@@ -12,7 +12,9 @@
 //                 check it, the geo lookup pointed at its settings (or the reply file)
 //   Boot          remote values before any module reads its configs (a level list only
 //                 when it can be played), the level order made the level file alone, then the
-//                 boot scene (or the scene asked for) queued to load at the end of the first frame
+//                 boot scene (or the scene asked for) queued to load at the end of the first frame;
+//                 with skipSplash its LoadingController is told, before it starts, to go
+//                 straight to loading
 //
 // A failure is reported as text (`Error()`) or in the log, never thrown; after one the object
 // is only to be destroyed. Main thread only; the runtime, the loader and the root live as long as this object.
@@ -50,6 +52,7 @@ struct GameStartupOptions {
     std::filesystem::path adScriptFile;      // the ads play as this ad script says; empty: the simulator
     bool offline = false;                    // the network reads as not reachable
     std::filesystem::path geoReplyFile;      // the geo lookup's reply, applied instead of a request
+    bool skipSplash = false;                 // the boot plays no splash and no loading screen
 };
 
 class GameStartup {
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<CompositionRoot> m_root;
     std::string m_levelName;  // the level file's root, once it loaded
     std::shared_ptr<Zarvo::Core::RemoteConfigs::RemoteConfigDelivery> m_remoteConfig;
+    Rx::Subscription m_bootSceneLoaded;
     std::string m_error;
 };
 

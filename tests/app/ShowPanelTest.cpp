@@ -1,5 +1,6 @@
-// --show-panel: after the boot, a catalogued panel shows through the UI manager, drawn above
-// the game; an id that names no template ends the run with the reason.
+// --show-panel: after the boot, which then plays no splash, a catalogued panel shows through
+// the UI manager, drawn above the game; an id that names no template ends the run with the
+// reason. The coins panel so shown takes the coins actions' flights.
 #include "app/Runner.h"
 #include "platform/engine/graphics/ImageFile.h"
 #include "platform/engine/scene/GameObject.h"
@@ -71,7 +72,7 @@ TEST(ShowPanel, ACataloguedPanelShowsThroughTheUiManagerAboveTheGame) {
     App::RunOptions options = Options(dir);
     options.assetsDir = AssetsWithTestPanel(dir).string();
     options.showPanel = kPanel;
-    options.frames = 300;  // the boot (splash and loading screen) takes about 160
+    options.frames = 300;
     options.screenshotDir = (dir / "shots").string();
     options.screenshotAt = {300};
     ASSERT_EQ(App::Run(options), 0);
@@ -94,6 +95,36 @@ TEST(ShowPanel, ACataloguedPanelShowsThroughTheUiManagerAboveTheGame) {
     EXPECT_EQ(card.r, 0xF2);
     EXPECT_EQ(card.g, 0xC1);
     EXPECT_EQ(card.b, 0x4E);
+}
+
+TEST(ShowPanel, TheCoinsPanelShowsBeforeItsActionsAndTheirCoinsAndItemsReachItsCounter) {
+    App::RunOptions options = Options(DirOf("coins"));
+    options.showPanel = "15d617a8cbbb645e5bd1aa43a77f8057";
+    options.frames = 200;
+    std::string error;
+    for (const char* step : {"UI/CoinsTestValue@60", "UI/FlyItemsToCoins@60"}) {
+        options.debugSteps.push_back(App::DebugStep::Parse(step, error).value());
+    }
+    ASSERT_EQ(App::Run(options), 0);
+
+    long long shownAt = -1;
+    std::vector<double> landed;
+    std::vector<std::string> items;
+    std::ifstream trace(options.traceFile);
+    for (std::string line; std::getline(trace, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["type"] == "ui_panel_state" && event["state"] == "show" && shownAt < 0) shownAt = event["frame"];
+        if (event["type"] == "coins_flight" && event["phase"] == "land") landed.push_back(event["value"]);
+        if (event["type"] != "fly_items") continue;
+        const std::string phase = event["phase"];
+        items.push_back(event.contains("count") ? phase + " " + std::to_string(int(event["count"])) : phase);
+    }
+    // Shown by --show-panel, not by the first action: no splash held the boot back.
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LT(shownAt, 60);
+    ASSERT_EQ(landed.size(), 10u);
+    EXPECT_EQ(landed.back(), landed.front() + 18.0);  // the test value of 20, two coins a share
+    EXPECT_THAT(items, testing::ElementsAre("play 8", "first", "last"));
 }
 
 TEST(ShowPanel, AnIdThatNamesNoTemplateEndsTheRun) {

@@ -8,6 +8,7 @@
 #include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/LayoutGroup.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -52,6 +53,7 @@ bool RegisterCoinsPanel() {
                .Field("m_coinsValue", &C::m_coinsValue)
                .Field("m_coinElement", &C::m_coinElement)
                .Field("m_contentRectTransform", &C::m_contentRectTransform)
+               .Field("m_contentLayoutGroup", &C::m_contentLayoutGroup)
                .Field("m_waitTime", &C::m_waitTime)
                .Field("m_explosionRadius", &C::m_explosionRadius)
                .Field("m_flyTime", &C::m_flyTime)
@@ -174,6 +176,8 @@ void CoinsPanel::FlyCoins(Engine::Transform* tag, double value, double diff) {
                                           {"count", shares.size()},
                                           {"shares", RoundedShares(shares)},
                                           {"value", value}});
+    // Laid out before the coins read where they land.
+    if (Engine::UI::LayoutGroup* row = m_contentLayoutGroup.Get()) row->Rebuild();
     const Engine::Transform* target = m_targetTag.Get();
     float stagger = 0.0f;
     for (std::size_t i = 0; i < shares.size(); ++i) {

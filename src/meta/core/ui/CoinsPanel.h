@@ -6,7 +6,9 @@
 // announcement). The panel answers the change by bursting up to m_maxItemsCount coin images
 // out of the awaiter's tag and flying them one after another to TargetTag; each landing adds
 // its share to ShowedCoins and the text counts up to it. The last landing shows exactly the
-// credited balance and calls the awaiter's callback.
+// credited balance and calls the awaiter's callback. The row of the icon and the balance is
+// laid out by m_contentLayoutGroup, at once when a flight starts, so the coins head for where
+// the icon is in that frame.
 //
 // A second announcement before the change releases the first with a warning and its callback.
 // A change that starts a flight while another is under way ends the earlier one: its coins go
@@ -39,6 +41,7 @@ class Transform;
 }  // namespace Engine
 namespace Engine::UI {
 class Image;
+class LayoutGroup;
 class RectTransform;
 class Text;
 }  // namespace Engine::UI
@@ -99,6 +102,7 @@ private:
     Engine::Handle<Engine::UI::Text> m_coinsValue;
     Pool::ImagePool m_coinElement;
     Engine::Handle<Engine::UI::RectTransform> m_contentRectTransform;
+    Engine::Handle<Engine::UI::LayoutGroup> m_contentLayoutGroup;
     float m_waitTime = 0.4f;
     Engine::Vector2 m_explosionRadius{150.0f, 150.0f};
     float m_flyTime = 1.1f;

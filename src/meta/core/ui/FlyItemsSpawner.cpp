@@ -79,6 +79,8 @@ void FlyItemsSpawner::SetCameras(Engine::Camera* fromCamera, Engine::Camera* toC
     m_FinishCamera = toCamera;
 }
 
+void FlyItemsSpawner::SetCanvas(Engine::UI::Canvas* canvas) { m_Canvas = canvas; }
+
 Engine::Vector3 FlyItemsSpawner::StartPoint() const {
     switch (eFlyItemStartPositionType) {
         case EFlyItemStartPositionType::spawnerPosition: return GetTransform().Position();

@@ -45,6 +45,8 @@ public:
     bool Play(Callback onPlayFirstElementFinished, Callback onPlayLastElementFinished, bool notUseRay = false,
               bool notChangeLayer = false);
     void SetCameras(Engine::Camera* fromCamera, Engine::Camera* toCamera);
+    // The finish target's canvas: a screen overlay makes the finish a screen position.
+    void SetCanvas(Engine::UI::Canvas* canvas);
     void Clear();
 
     bool IsPlaying() const { return m_isPlaying; }

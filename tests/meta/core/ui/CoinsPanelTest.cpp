@@ -5,6 +5,8 @@
 #include "platform/di/SignalBus.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Transform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/LayoutGroup.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/PanelRun.h"
@@ -191,6 +193,26 @@ TEST_F(CoinsPanelTest, DataPlacesTheContentAndNoDataKeepsItsAuthoredPlace) {
     m_panel->Initialize(data);
     m_panel->ShowPanel(true);
     EXPECT_EQ(content->AnchoredPosition(), (Engine::Vector2{-300, -400}));
+}
+
+// The icon and the balance sit in a row by the group, laid out again at once when coins fly,
+// so they head for where the icon is in that frame.
+TEST_F(CoinsPanelTest, TheRowIsLaidOutByItsGroupAndAtOnceWhenCoinsFly) {
+    Show();
+    auto* group = At<Engine::UI::HorizontalLayoutGroup>(*m_panel, "Content");
+    auto* icon = Engine::UI::RectTransform::Of(*m_panel->GetTransform().Find("Content/CoinIcon"));
+    auto* balance = Engine::UI::RectTransform::Of(*m_panel->GetTransform().Find(kBalance));
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(balance, nullptr);
+    Engine::UI::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(icon->AnchoredPosition(), (Engine::Vector2{60, -55}));
+    EXPECT_EQ(balance->AnchoredPosition(), (Engine::Vector2{215, -55}));
+    EXPECT_EQ(m_panel->TargetTag(), icon);
+
+    group->SetPadding({40, 0, 0, 0});
+    Credit(3.0);
+    EXPECT_EQ(icon->AnchoredPosition(), (Engine::Vector2{80, -55}));
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 // The fly-items spawner: where the items fly, the first and last reports of a play, a finish
-// ray that misses the start plane, and a play cleared by the next one.
+// ray that misses the start plane, and a play cleared by the next one; the shipped fly item's
+// appearance.
 #include "meta/core/ui/FlyItemsSpawner.h"
 
 #include "core/utils/Layers.h"
+#include "meta/core/ui/FlyItemAnimatorKeys.h"
+#include "platform/assets/Catalog.h"
+#include "platform/assets/CatalogResolver.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/content/ObjectCopier.h"
+#include "platform/engine/content/Prefab.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
@@ -11,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +96,29 @@ TEST_F(FlyItemsSpawnerTest, ItemsOfAClearedPlayEndThatPlayAndNotTheNext) {
     EXPECT_EQ(m_first, 1);
     EXPECT_EQ(m_last, 1);
     EXPECT_EQ(oldLast, 1);
+}
+
+// The template's controller plays the appearance at the speed the item sets for its duration.
+TEST(FlyItemTemplate, TheAppearancePlaysInTheDurationItIsGiven) {
+    Engine::Runtime runtime;
+    std::vector<std::string> problems;
+    const Assets::Catalog catalog = Assets::Catalog::Read(SANDART_ASSETS_DIR, problems);
+    Assets::CatalogResolver resolver(SANDART_ASSETS_DIR, catalog);
+    const Engine::Loaded<Engine::Prefab> prefab =
+        Engine::ContentLoader(&resolver).LoadPrefab(std::filesystem::path(SANDART_ASSETS_DIR) / "ui" / "FlyItem.json");
+    ASSERT_TRUE(prefab.ok) << prefab.Joined();
+    auto* item = Engine::Instantiate(prefab.value->Root())->GetComponent<FlyItemToUI>();
+    ASSERT_NE(item, nullptr);
+    const Engine::Transform* coin = item->GetTransform().Find("Coin");
+    ASSERT_NE(coin, nullptr);
+    runtime.Frame();
+    EXPECT_EQ(coin->LocalScale().x, 0.0f);
+
+    item->ShowAppearanceAnimation(0.0f, 0.25f);  // half its natural 0.5 s
+    runtime.RunFrames(21);
+    auto* animator = item->GetGameObject().GetComponent<Engine::Animator>();
+    EXPECT_FLOAT_EQ(animator->GetFloat(FlyItemAnimatorKeys::AppearanceAnimSpeed), 2.0f);
+    EXPECT_NEAR(coin->LocalScale().x, 1.0f, 1e-4f);
 }
 
 }  // namespace

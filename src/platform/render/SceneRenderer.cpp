@@ -511,14 +511,21 @@ void SceneRenderer::GradePixels(std::uint8_t* pixels, std::ptrdiff_t pitch, int 
     m_gradeCache.assign(kGradeCacheSize, {});
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = pixels + y * pitch;
+        const GradeCached* last = nullptr;
         for (int x = 0; x < width; ++x, p += 4) {
             const std::uint32_t key = (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
+            // Runs of one colour along a row are the common case.
+            if (last != nullptr && last->key == key) {
+                p[0] = last->r, p[1] = last->g, p[2] = last->b;
+                continue;
+            }
             GradeCached& slot = m_gradeCache[(key * 2654435761u >> 20) % kGradeCacheSize];
             if (!slot.filled || slot.key != key) {
                 const std::array<std::uint8_t, 3> c = graded(p[0], p[1], p[2]);
                 slot = {key, c[0], c[1], c[2], true};
             }
             p[0] = slot.r, p[1] = slot.g, p[2] = slot.b;
+            last = &slot;
         }
     }
 }

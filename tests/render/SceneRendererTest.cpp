@@ -2,8 +2,10 @@
 
 #include "TestMeshes.h"
 
+#include "gameplay/effects/VertexAnimationShifter.h"
 #include "gameplay/effects/VignetteRenderer.h"
 
+#include "platform/data/Debug.h"
 #include "platform/engine/graphics/Camera.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Mesh.h"
@@ -23,6 +25,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -386,6 +389,94 @@ TEST_P(SceneRendererTest, VignetteDarkensTheEdgesUntilItsTransparencyIsZero) {
     vignette->SetTransparency(0.0f);
     Draw();
     EXPECT_TRUE(IsBackground(1, 1));
+}
+
+TEST_P(SceneRendererTest, TheLutGradesTheViewOnlyWhenOnAndOfItsSize) {
+    // Two entries an axis, red and blue swapped: every colour reads back with the two exchanged.
+    Engine::Texture2D swap(4, 2);
+    for (int g = 0; g < 2; ++g) {
+        for (int b = 0; b < 2; ++b) {
+            for (int r = 0; r < 2; ++r) swap.SetPixel(b * 2 + r, g, Color(b, g, r, 1));
+        }
+    }
+    Engine::Shader::SetGlobalTexture("_ColorGrade_LUT", &swap);
+    Engine::Shader::SetGlobalInt("_LutColors", 2);
+    Engine::Shader::SetGlobalFloat("_LutIntensity", 1.0f);
+    const auto centre = [this] {
+        Draw();
+        const SDL_Color p = Pixel(kWidth / 2, kHeight / 2);
+        return std::array<int, 3>{p.r, p.g, p.b};
+    };
+    EXPECT_EQ(centre(), (std::array<int, 3>{51, 102, 153})) << "without the keyword the strip is not read";
+
+    Engine::Shader::EnableKeyword("LUT");
+    EXPECT_EQ(centre(), (std::array<int, 3>{153, 102, 51}));
+    Engine::Shader::SetGlobalFloat("_LutIntensity", 0.5f);
+    EXPECT_EQ(centre(), (std::array<int, 3>{102, 102, 102}));
+
+    Engine::LogCapture log;
+    Engine::Shader::SetGlobalInt("_LutColors", 3);
+    EXPECT_EQ(centre(), (std::array<int, 3>{51, 102, 153}));
+    EXPECT_EQ(centre(), (std::array<int, 3>{51, 102, 153}));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << "a strip of the wrong size is logged once";
+}
+
+TEST_P(SceneRendererTest, SwayingCopiesMoveWithTimeAndTheirOwnPhase) {
+    auto reed = MakeQuad(0.4f);
+    // Every vertex at full weight, so the whole quad moves.
+    reed->SetUVs(3, std::vector<Engine::Vector4>(reed->VertexCount(), Engine::Vector4(1, 0, 0, 0)));
+    Engine::Material& sway = NewMaterial(Color::Red);
+    sway.SetVector("_SwayDirection", {1, 0, 0, 0});
+    sway.SetFloat("_SwayAmplitude", 0.5f);
+    sway.SetFloat("_SwaySpeed", 0.5f * Engine::Mathf::PI);
+    Engine::MeshRenderer& renderer = AddMeshObject(*reed, sway, Vector3::Zero);
+    // The sine's peak, left or right of the rest position, is 23 pixels from it.
+    const auto covered = [this](int dx) { return !IsBackground(kWidth / 2 + dx, kHeight / 2); };
+
+    m_runtime.GetTime().time = 0.0;
+    Draw();
+    EXPECT_TRUE(covered(0));
+    EXPECT_FALSE(covered(23));
+    m_runtime.GetTime().time = 1.0;
+    Draw();
+    EXPECT_FALSE(covered(0));
+    EXPECT_TRUE(covered(23));
+
+    // Its own phase of 3, near half a turn on: at the other peak.
+    renderer.GetGameObject().AddComponent<VertexAnimation::VertexAnimationShifter>()->SetOffset(3);
+    Draw();
+    EXPECT_TRUE(covered(-23));
+    EXPECT_FALSE(covered(23));
+}
+
+TEST_P(SceneRendererTest, VignetteShowsItsTextureAndBlendsByItsFactors) {
+    auto* vignette = m_camera->GetGameObject().AddComponent<Vignette::VignetteRenderer>();
+    ASSERT_NE(vignette->material, nullptr);
+    vignette->material->SetShaderName("Sand/Vignette");
+    vignette->SetWidth(0.25f);
+    vignette->SetTransparency(1.0f);
+    // Black on the left half of the view, white on the right.
+    Engine::Texture2D halves(2, 1);
+    halves.SetPixel(0, 0, Color::Black);
+    halves.SetPixel(1, 0, Color::White);
+    vignette->material->SetTexture("_MainTex", &halves);
+    vignette->tint = Color::White;
+    vignette->UpdateTint();
+    Draw();
+    EXPECT_LT(Pixel(1, kHeight / 2).b, 20);
+    EXPECT_GT(Pixel(kWidth - 2, kHeight / 2).r, 220);
+
+    // Multiplied into the picture: yellow takes the blue out and leaves red and green.
+    vignette->material->SetTexture("_MainTex", nullptr);
+    vignette->tint = Color(1, 1, 0, 1);
+    vignette->blendSrc = Engine::BlendMode::DstColor;
+    vignette->blendDst = Engine::BlendMode::Zero;
+    vignette->UpdateTint();
+    vignette->UpdateBlendMode();
+    Draw();
+    const SDL_Color edge = Pixel(kWidth / 2, 2);
+    EXPECT_EQ((std::array<int, 3>{edge.r, edge.g, edge.b}), (std::array<int, 3>{51, 102, 0}));
+    EXPECT_TRUE(IsBackground(kWidth / 2, kHeight / 2)) << "the middle is left as it is";
 }
 
 TEST_P(SceneRendererTest, SkyboxCameraClearsToTheSceneSkybox) {

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     outputs.push_back({"hill.json", SandMeshes::Hill()});
     outputs.push_back({"stick.json", SandMeshes::Stick()});
     outputs.push_back({"picture_quad.json", SandMeshes::PictureQuad()});
+    outputs.push_back({"reed.json", SandMeshes::Reed()});
 
     const std::filesystem::path folder = assets / "meshes";
     if (!Tools::MakeOutputFolder(folder)) return 1;

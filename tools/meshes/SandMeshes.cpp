@@ -2,9 +2,13 @@
 
 #include "tools/meshes/Lathe.h"
 
+#include "platform/math/Color.h"
+#include "platform/math/Vector4.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace Tools {
@@ -236,6 +240,41 @@ std::unique_ptr<Engine::Mesh> SandMeshes::PictureQuad() {
     mesh->SetNormals(std::vector<Vector3>(4, Vector3(0.0f, 0.0f, -1.0f)));
     mesh->SetUV(std::vector<Vector2>{{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
     mesh->SetTriangles({0, 1, 2, 0, 2, 3});  // clockwise seen from -z
+    return mesh;
+}
+
+std::unique_ptr<Engine::Mesh> SandMeshes::Reed() {
+    constexpr int kLevels = 6;
+    constexpr float kWidth = 0.07f;  // at the root
+    constexpr float kLean = 0.12f;   // the tip's offset along +x
+    const Engine::Color root(0.45f, 0.52f, 0.28f, 1.0f), tip(0.86f, 0.80f, 0.50f, 1.0f);
+    std::vector<Vector3> vertices;
+    std::vector<Engine::Color> colors;
+    std::vector<Engine::Vector4> sway;
+    for (int i = 0; i <= kLevels; ++i) {
+        const float y = static_cast<float>(i) / kLevels;
+        // The stem bends and sways from its root, most near the tip.
+        const float bend = y * y;
+        const float half = 0.5f * kWidth * (1.0f - y);
+        for (const float side : {-half, half}) {
+            vertices.push_back({kLean * bend + side, y, 0.0f});
+            colors.push_back(Engine::Color(root.r + (tip.r - root.r) * y, root.g + (tip.g - root.g) * y,
+                                           root.b + (tip.b - root.b) * y, 1.0f));
+            sway.push_back({bend, 0.0f, 0.0f, 0.0f});
+        }
+    }
+    std::vector<int> triangles;
+    for (int i = 0; i < kLevels; ++i) {
+        const int l0 = 2 * i, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
+        for (const int v : {l0, l1, r1, l0, r1, r0}) triangles.push_back(v);  // clockwise seen from -z
+    }
+    auto mesh = std::make_unique<Engine::Mesh>();
+    mesh->SetName("Reed");
+    mesh->SetVertices(vertices);
+    mesh->SetNormals(std::vector<Vector3>(vertices.size(), Vector3(0.0f, 0.0f, -1.0f)));
+    mesh->SetColors(colors);
+    mesh->SetUVs(3, std::span<const Engine::Vector4>(sway));
+    mesh->SetTriangles(triangles);
     return mesh;
 }
 

@@ -50,6 +50,9 @@ public:
     static std::unique_ptr<Engine::Mesh> Stick();
     // A 1 x 1 quad in the xy plane centred on the origin, facing -z, uv 0..1.
     static std::unique_ptr<Engine::Mesh> PictureQuad();
+    // A reed blade 1 high standing on the origin in the xy plane, facing -z, leaning a little
+    // to +x: texture channel 3's x is its sway weight, 0 at the root growing to 1 at the tip.
+    static std::unique_ptr<Engine::Mesh> Reed();
 };
 
 }  // namespace Tools

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         write(pictures, picture.name + "_guide", Tools::PicturePainter::PaintGuide(painted));
     }
     write(pictures, "test_8x8", Tools::PictureBook::TestPattern());
+    write(pictures, "grade_warm", Tools::PictureBook::WarmGrade(Tools::PictureBook::kGradeColors));
     for (const Tools::Icon& icon : Tools::IconBook::All()) write(icons, icon.name, icon.painter.Paint());
     const Tools::IconPainter appIcon = Tools::IconBook::AppIcon();
     for (int size : Tools::IconBook::kAppIconSizes) write(appIcons, "sandart_" + std::to_string(size), appIcon.Paint(size));

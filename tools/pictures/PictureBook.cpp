@@ -1,6 +1,8 @@
 #include "tools/pictures/PictureBook.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace Tools {
@@ -194,6 +196,20 @@ Engine::ImageData PictureBook::TestPattern() {
             const bool border = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
             image.pixels.push_back({static_cast<std::uint8_t>(32 * x), static_cast<std::uint8_t>(32 * y), 200,
                                     static_cast<std::uint8_t>(border ? 0 : 255)});
+        }
+    }
+    return image;
+}
+
+Engine::ImageData PictureBook::WarmGrade(int colors) {
+    Engine::ImageData image{colors * colors, colors, {}};
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const float last = static_cast<float>(colors - 1);
+    for (int row = 0; row < colors; ++row) {  // file rows run from the top
+        const float g = static_cast<float>(colors - 1 - row) / last;
+        for (int x = 0; x < colors * colors; ++x) {
+            const float r = static_cast<float>(x % colors) / last, b = static_cast<float>(x / colors) / last;
+            image.pixels.push_back({byte(0.06f + r * 0.98f), byte(0.02f + g * 0.95f), byte(b * 0.78f), 255});
         }
     }
     return image;

@@ -16,12 +16,16 @@ struct Picture {
 class PictureBook {
 public:
     static constexpr int kSize = 256;
+    static constexpr int kGradeColors = 16;  // entries per axis of the grading strip
 
     static std::vector<Picture> All();
     // 8 x 8: a transparent one-pixel border round an opaque 6 x 6 block whose colour gives
     // its place, (32 x, 32 y, 200) with (x, y) counted from the lower-left corner as textures
     // count them, so tests can check both the alpha and the row order.
     static Engine::ImageData TestPattern();
+    // A colour-grading strip of `colors` blue slices, each `colors` square (red across, green
+    // up from the bottom row): a warm look, reds lifted and blues held back.
+    static Engine::ImageData WarmGrade(int colors);
 };
 
 }  // namespace Tools

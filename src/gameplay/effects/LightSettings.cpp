@@ -34,8 +34,28 @@ const int LightSettings::LUTTextureId = Engine::Shader::PropertyToID("_ColorGrad
 const int LightSettings::LutColors = Engine::Shader::PropertyToID("_LutColors");
 const int LightSettings::LutIntensity = Engine::Shader::PropertyToID("_LutIntensity");
 
+// The settings whose values the globals hold: only they take them down when they go.
+Engine::Handle<LightSettings> LightSettings::s_published;
+
 void LightSettings::Awake() {
     Apply();
+}
+
+void LightSettings::OnDestroy() {
+    if (s_published.Get() != this) return;
+    // The globals outlive the scene: left set, a next scene without settings would keep its fog.
+    using Engine::Shader;
+    Shader::SetGlobalInt(UseCustomSpecDir, 0);
+    Shader::SetGlobalVector(SpecDir, Engine::Vector4());
+    Shader::SetGlobalColor(FogTopColorId, Engine::Color());
+    Shader::SetGlobalColor(FogBottomColorId, Engine::Color());
+    Shader::SetGlobalInt(LutColors, 0);
+    Shader::SetGlobalFloat(LutIntensity, 0.0f);
+    Shader::SetGlobalTexture(LUTTextureId, nullptr);
+    if (Engine::RenderSettings::Skybox() == skybox.Get()) Engine::RenderSettings::SetSkybox(nullptr);
+    SetKeywordEnabled(kLutKeyword, false);
+    SetFogSettings(false, 0.0f, 0.0f);
+    s_published = nullptr;
 }
 
 void LightSettings::Apply() {
@@ -51,6 +71,7 @@ void LightSettings::Apply() {
     Engine::RenderSettings::SetSkybox(skybox.Get());
     SetKeywordEnabled(kLutKeyword, static_cast<bool>(lut));
     SetFogSettings(screenSpaceFog, fogStart, fogLength);
+    s_published = this;
 }
 
 void LightSettings::SetKeywordEnabled(std::string_view key, bool value) {

@@ -2,7 +2,9 @@
 // The scene's light and fog settings, published once as shader globals when the component
 // wakes (Awake): the specular direction (this object's backward axis), the fog colours and
 // range, the colour-grading table, and the skybox. The renderer reads the globals each frame,
-// so a later Apply (or SetFogSettings) takes effect on the next frame drawn. Main thread only.
+// so a later Apply (or SetFogSettings) takes effect on the next frame drawn. The settings that
+// published last take every global back down (and the skybox, while it is theirs) when they
+// are destroyed, so a scene without settings draws without them. Main thread only.
 
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/graphics/Texture2D.h"
@@ -48,4 +50,8 @@ public:
     static void SetFogValues(float start, float length);
 
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static Engine::Handle<LightSettings> s_published;
 };

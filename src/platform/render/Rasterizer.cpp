@@ -165,9 +165,47 @@ int Ceil(float f) {
     return i + (static_cast<float>(i) < f ? 1 : 0);
 }
 
-// Draws the triangle's rows in [bandFirst, bandEnd).
+// What a blend factor takes from the source `s` and the destination `d` for channel k (0..1).
+float Factor(Engine::BlendMode mode, const std::array<float, 4>& s, const std::array<float, 4>& d, int k) {
+    using Engine::BlendMode;
+    switch (mode) {
+        case BlendMode::Zero: return 0.0f;
+        case BlendMode::One: return 1.0f;
+        case BlendMode::DstColor: return d[k];
+        case BlendMode::SrcColor: return s[k];
+        case BlendMode::OneMinusDstColor: return 1.0f - d[k];
+        case BlendMode::SrcAlpha: return s[3];
+        case BlendMode::OneMinusSrcColor: return 1.0f - s[k];
+        case BlendMode::DstAlpha: return d[3];
+        case BlendMode::OneMinusDstAlpha: return 1.0f - d[3];
+        case BlendMode::SrcAlphaSaturate: return k == 3 ? 1.0f : std::min(s[3], 1.0f - d[3]);
+        case BlendMode::OneMinusSrcAlpha: return 1.0f - s[3];
+    }
+    return 0.0f;  // a code no factor has
+}
+
+// A span blended by factors, a pixel at a time; `tu` and `tv` step the texture when there is one.
+void FillFactored(std::uint8_t* out, int count, Fixed4 value, Fixed4 step, const RasterTexture* texture, Ramp tu,
+                  Ramp tv, const RasterBlend& factors) {
+    for (int i = 0; i < count; ++i, out += 4, value += step) {
+        std::array<float, 4> s{}, d{};
+        for (int k = 0; k < 4; ++k) s[k] = static_cast<float>(value[k] >> 16) / 255.0f;
+        if (texture != nullptr) {
+            const std::uint8_t* texel = texture->pixels + (tv.value >> 16) * texture->pitch + (tu.value >> 16) * 4;
+            for (int k = 0; k < 4; ++k) s[k] *= static_cast<float>(texel[k]) / 255.0f;
+            tu.value += tu.step, tv.value += tv.step;
+        }
+        for (int k = 0; k < 4; ++k) d[k] = static_cast<float>(out[k]) / 255.0f;
+        for (int k = 0; k < 4; ++k) {
+            const float v = s[k] * Factor(factors.src, s, d, k) + d[k] * Factor(factors.dst, s, d, k);
+            out[k] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    }
+}
+
+// Draws the triangle's rows in [bandFirst, bandEnd); `factors`, when given, blends by them.
 void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const SDL_Vertex& a, const SDL_Vertex& b,
-                  const SDL_Vertex& c, const RasterTexture* texture, bool blend) {
+                  const SDL_Vertex& c, const RasterTexture* texture, bool blend, const RasterBlend* factors) {
     // Corners top to bottom.
     std::array<const SDL_Vertex*, 3> v{&a, &b, &c};
     if (v[1]->position.y < v[0]->position.y) std::swap(v[0], v[1]);
@@ -241,6 +279,13 @@ void FillTriangle(const RasterTarget& target, int bandFirst, int bandEnd, const 
         const float ox = static_cast<float>(first) + 0.5f - p0.x;
         const float oy = yc - p0.y;
 
+        if (factors != nullptr) {
+            const bool textured = texture != nullptr;
+            FillFactored(out, count, colour.At(ox, oy), colour.step, texture,
+                         textured ? ClampedRamp(u, ox, oy, count, uHigh) : Ramp{},
+                         textured ? ClampedRamp(w, ox, oy, count, vHigh) : Ramp{}, *factors);
+            continue;
+        }
         if (texture == nullptr && (uniform || flatRows)) {
             std::uint32_t fill = packed;
             if (!uniform) {
@@ -320,9 +365,19 @@ void Rasterizer::Clear(SDL_Color colour) {
 }
 
 void Rasterizer::DrawTriangles(std::span<const SDL_Vertex> vertices, const RasterTexture* texture, bool blend) {
+    Keep({.blend = blend}, vertices, texture);
+}
+
+void Rasterizer::DrawTriangles(std::span<const SDL_Vertex> vertices, const RasterTexture* texture,
+                               const RasterBlend& factors) {
+    Keep({.blend = true, .factored = true, .factors = factors}, vertices, texture);
+}
+
+void Rasterizer::Keep(Command command, std::span<const SDL_Vertex> vertices, const RasterTexture* texture) {
     if (m_target.pixels == nullptr || vertices.size() < 3) return;
     if (texture != nullptr && (texture->pixels == nullptr || texture->width <= 0 || texture->height <= 0)) return;
-    Command command{.first = m_vertices.size(), .count = vertices.size() / 3 * 3, .blend = blend};
+    command.first = m_vertices.size();
+    command.count = vertices.size() / 3 * 3;
     if (texture != nullptr) command.texture = *texture, command.textured = true;
     m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(command.count));
     for (std::size_t i = 0; i < command.count; i += 3) {
@@ -365,7 +420,8 @@ void Rasterizer::RunBand(int band, int bandRows) const {
         for (std::size_t i = command.first; i < command.first + command.count; i += 3) {
             const std::array<int, 2>& rows = m_rows[i / 3];
             if (rows[1] < first || rows[0] >= end) continue;
-            FillTriangle(m_target, first, end, m_vertices[i], m_vertices[i + 1], m_vertices[i + 2], texture, command.blend);
+            FillTriangle(m_target, first, end, m_vertices[i], m_vertices[i + 1], m_vertices[i + 2], texture, command.blend,
+                         command.factored ? &command.factors : nullptr);
         }
     }
 }

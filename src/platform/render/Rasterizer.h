@@ -3,7 +3,8 @@
 // geometry call: vertex colours interpolated across the triangle and multiplied into the
 // nearest texel of an optional texture; blending is source-over on colour and alpha. Used in
 // place of SDL's software renderer for the scene, which allocates and blits a surface for every
-// blended triangle.
+// blended triangle. Triangles may also blend by the engine's blend factors (RasterBlend), a
+// pixel at a time, for the few things that ask for other blending.
 //
 // Coverage follows one rule so that triangles sharing an edge never paint a pixel twice (no
 // seams or doubled alpha in glass made of strips): a pixel belongs to a triangle when its centre
@@ -15,6 +16,7 @@
 // result is the same as drawing in one go. The target is borrowed from Begin to Finish;
 // nothing is kept between frames but scratch space. Called from one thread.
 
+#include "platform/engine/graphics/BlendMode.h"
 #include "platform/render/WorkerPool.h"
 
 #include <SDL.h>
@@ -43,6 +45,13 @@ struct RasterTexture {
     int height = 0;
 };
 
+// Blending by the engine's factors: colour = source x `src` + destination x `dst`, on every
+// channel alpha included.
+struct RasterBlend {
+    Engine::BlendMode src = Engine::BlendMode::SrcAlpha;
+    Engine::BlendMode dst = Engine::BlendMode::OneMinusSrcAlpha;
+};
+
 class Rasterizer {
 public:
     // `threads` besides the caller share the drawing, each taking bands of rows in turn; the
@@ -62,6 +71,9 @@ public:
     // colours as they are; a texture always blends by its texels' alpha, as SDL's blended
     // textures do. The texture's pixels are read at Finish.
     void DrawTriangles(std::span<const SDL_Vertex> vertices, const RasterTexture* texture, bool blend);
+    // The same, blended by `factors` (texel times vertex colour as the source), a pixel at a
+    // time: for the few things drawn so.
+    void DrawTriangles(std::span<const SDL_Vertex> vertices, const RasterTexture* texture, const RasterBlend& factors);
     // Draws everything kept since Begin or the last Finish into the target.
     void Finish();
 
@@ -73,7 +85,11 @@ private:
         RasterTexture texture;
         bool textured = false;
         bool blend = false;
+        bool factored = false;  // blended by `factors`
+        RasterBlend factors;
     };
+
+    void Keep(Command command, std::span<const SDL_Vertex> vertices, const RasterTexture* texture);
 
     void RunBand(int band, int bandRows) const;
 

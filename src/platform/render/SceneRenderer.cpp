@@ -10,9 +10,11 @@
 #include "platform/engine/graphics/Shader.h"
 #include "platform/engine/graphics/SkinnedMeshRenderer.h"
 #include "platform/engine/graphics/SpriteRenderer.h"
+#include "platform/engine/graphics/Texture2D.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Runtime.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Time.h"
 #include "platform/engine/scene/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/math/Vector4.h"
@@ -20,6 +22,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace Render {
@@ -89,11 +93,35 @@ std::vector<Engine::Camera*> CameraStack() {
 // Far enough either side of a screen-space canvas for any model placed in it.
 constexpr float kScreenSpaceDepth = 1e5f;
 
+// Per-vertex weight (x) and phase (z) of a swaying mesh.
+constexpr int kSwayChannel = 3;
+
+// Graded colours remembered by their source colour: flat content repeats a few colours.
+constexpr std::size_t kGradeCacheSize = 4096;
+
+// One axis of the grading table: the entries either side of each byte value, and the far one's weight.
+struct GradeAxis {
+    std::array<int, 256> low{};
+    std::array<int, 256> high{};
+    std::array<float, 256> weight{};
+
+    explicit GradeAxis(int colors) {
+        for (int v = 0; v < 256; ++v) {
+            const float at = static_cast<float>(v) * static_cast<float>(colors - 1) / 255.0f;
+            low[v] = std::min(static_cast<int>(at), colors - 1);
+            high[v] = std::min(low[v] + 1, colors - 1);
+            weight[v] = at - static_cast<float>(low[v]);
+        }
+    }
+};
+
 }  // namespace
 
 void SceneRenderer::ReleaseTextures() {
     m_batcher.ReleaseTextures();
     m_baked.clear();
+    if (m_viewTexture != nullptr) SDL_DestroyTexture(m_viewTexture);
+    m_viewTexture = nullptr;
 }
 
 void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target) {
@@ -114,7 +142,10 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, int viewWidth, int viewHeight, 
         m_batcher.BeginView(renderer, viewWidth, viewHeight, Clears(*camera), background, target);
         Gather();
         m_batcher.EndView(renderer);
+        // In front of all the camera drew.
+        DrawFactored(renderer, target);
     }
+    Grade(renderer, viewWidth, viewHeight, target);
     m_stats.triangles = m_batcher.Triangles();
     m_stats.drawCalls = m_batcher.DrawCalls();
 }
@@ -256,7 +287,9 @@ SceneRenderer::MeshStyle SceneRenderer::StyleOf(const Engine::Material& material
 
 void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& localToWorld,
                             const std::vector<Engine::Handle<Engine::Material>>& materials) {
-    const auto& vertices = mesh.Vertices();
+    const Engine::Material* first = materials.empty() ? nullptr : materials.front().Get();
+    const auto& vertices = first != nullptr && first->GetFloat("_SwayAmplitude") != 0.0f ? Swayed(mesh, *first)
+                                                                                       : mesh.Vertices();
     const auto& normals = mesh.Normals();
     const auto& colors = mesh.Colors();
     const std::size_t count = vertices.size();
@@ -356,6 +389,147 @@ void SceneRenderer::AddMesh(const Engine::Mesh& mesh, const Engine::Matrix4x4& l
     }
 }
 
+const std::vector<Engine::Vector3>& SceneRenderer::Swayed(const Engine::Mesh& mesh, const Engine::Material& material) {
+    // Each vertex moves along "_SwayDirection" by "_SwayAmplitude" times its weight, on a sine of
+    // game time at "_SwaySpeed" shifted by the copy's phase, so copies do not move in step.
+    const auto& vertices = mesh.Vertices();
+    mesh.GetUVs(kSwayChannel, m_sway);
+    if (m_sway.size() != vertices.size()) return vertices;
+    const Engine::Vector4 direction = material.GetVector("_SwayDirection");
+    const Engine::Vector3 along =
+        Engine::Vector3(direction.x, direction.y, direction.z) * material.GetFloat("_SwayAmplitude");
+    const double time = Engine::Time::TimeSinceStart() * static_cast<double>(material.GetFloat("_SwaySpeed"));
+    m_swayed.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto wave = static_cast<float>(std::sin(time + static_cast<double>(m_sway[i].z)));
+        m_swayed[i] = vertices[i] + along * (m_sway[i].x * wave);
+    }
+    return m_swayed;
+}
+
+void SceneRenderer::Grade(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target) {
+    using Engine::Shader;
+    if (!Shader::IsKeywordEnabled("LUT")) return;
+    const Engine::Texture2D* lut = Shader::GetGlobalTexture("_ColorGrade_LUT");
+    const float intensity = std::clamp(Shader::GetGlobalFloat("_LutIntensity"), 0.0f, 1.0f);
+    if (lut == nullptr || intensity <= 0.0f) return;
+    const int colors = Shader::GetGlobalInt("_LutColors");
+    if (colors < 2 || lut->Width() != colors * colors || lut->Height() != colors ||
+        lut->GetPixelData().size() != static_cast<std::size_t>(lut->Width()) * static_cast<std::size_t>(colors)) {
+        if (m_refusedLut != lut->InstanceId()) {
+            m_refusedLut = lut->InstanceId();
+            Engine::Debug::LogWarning("Render: the colour-grading strip '{}' is {}x{}, not {}x{} for \"_LutColors\" {}; "
+                                      "the view is drawn ungraded",
+                                      lut->Name(), lut->Width(), lut->Height(), colors * colors, colors, colors);
+        }
+        return;
+    }
+    EditView(renderer, viewWidth, viewHeight, target, [&](std::uint8_t* pixels, std::ptrdiff_t pitch) {
+        GradePixels(pixels, pitch, viewWidth, viewHeight, *lut, colors, intensity);
+    });
+}
+
+void SceneRenderer::EditView(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target,
+                             const std::function<void(std::uint8_t*, std::ptrdiff_t)>& change) {
+    if (target != nullptr && target->format->format == SDL_PIXELFORMAT_RGBA32 && target->w == viewWidth &&
+        target->h == viewHeight && !SDL_MUSTLOCK(target)) {
+        // The view's own pixels: what the software renderer still holds goes there first.
+        SDL_RenderFlush(renderer);
+        change(static_cast<std::uint8_t*>(target->pixels), target->pitch);
+        return;
+    }
+    const auto rowBytes = static_cast<std::ptrdiff_t>(viewWidth) * 4;
+    m_viewPixels.resize(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(viewHeight));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m_viewPixels.data(), static_cast<int>(rowBytes)) != 0)
+        return;
+    change(m_viewPixels.data(), rowBytes);
+    int w = 0, h = 0;
+    if (m_viewTexture != nullptr && SDL_QueryTexture(m_viewTexture, nullptr, nullptr, &w, &h) == 0 &&
+        (w != viewWidth || h != viewHeight)) {
+        SDL_DestroyTexture(m_viewTexture);
+        m_viewTexture = nullptr;
+    }
+    if (m_viewTexture == nullptr) {
+        m_viewTexture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, viewWidth, viewHeight);
+        if (m_viewTexture == nullptr) return;
+        SDL_SetTextureBlendMode(m_viewTexture, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(m_viewTexture, nullptr, m_viewPixels.data(), static_cast<int>(rowBytes));
+    SDL_RenderCopy(renderer, m_viewTexture, nullptr, nullptr);
+}
+
+void SceneRenderer::DrawFactored(SDL_Renderer* renderer, SDL_Surface* target) {
+    if (m_factored.empty()) return;
+    EditView(renderer, m_viewWidth, m_viewHeight, target, [&](std::uint8_t* pixels, std::ptrdiff_t pitch) {
+        m_factoredRaster.Begin({pixels, pitch, m_viewWidth, m_viewHeight});
+        for (const Factored& item : m_factored) {
+            std::optional<RasterTexture> texture;
+            if (const Engine::Texture2D* source = item.texture.Get()) {
+                const auto texels = source->GetPixelData();
+                if (texels.size() == static_cast<std::size_t>(source->Width()) * static_cast<std::size_t>(source->Height())) {
+                    texture = RasterTexture{reinterpret_cast<const std::uint8_t*>(texels.data()),
+                                            static_cast<std::ptrdiff_t>(source->Width()) * 4, source->Width(),
+                                            source->Height()};
+                }
+            }
+            m_factoredRaster.DrawTriangles(item.vertices, texture ? &*texture : nullptr, item.factors);
+        }
+        m_factoredRaster.Finish();
+        m_factoredRaster.Begin({});
+    });
+    m_factored.clear();
+}
+
+void SceneRenderer::GradePixels(std::uint8_t* pixels, std::ptrdiff_t pitch, int width, int height,
+                                const Engine::Texture2D& lut, int colors, float intensity) {
+    // The strip holds `colors` blue slices side by side, red along each, green up the rows;
+    // a colour reads between the eight entries round it.
+    const GradeAxis axis(colors);
+    const std::span<const Engine::Color32> table = lut.GetPixelData();
+    const int stripWidth = lut.Width();
+    const auto entry = [&](int r, int g, int b) -> const Engine::Color32& {
+        return table[static_cast<std::size_t>(g * stripWidth + b * colors + r)];
+    };
+    const auto graded = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::array<float, 3> out{};
+        for (int corner = 0; corner < 8; ++corner) {
+            const bool hr = (corner & 1) != 0, hg = (corner & 2) != 0, hb = (corner & 4) != 0;
+            const float weight = (hr ? axis.weight[r] : 1.0f - axis.weight[r]) *
+                                 (hg ? axis.weight[g] : 1.0f - axis.weight[g]) *
+                                 (hb ? axis.weight[b] : 1.0f - axis.weight[b]);
+            if (weight == 0.0f) continue;
+            const Engine::Color32& e = entry(hr ? axis.high[r] : axis.low[r], hg ? axis.high[g] : axis.low[g],
+                                             hb ? axis.high[b] : axis.low[b]);
+            out[0] += weight * e.r, out[1] += weight * e.g, out[2] += weight * e.b;
+        }
+        const auto mix = [intensity](std::uint8_t from, float to) {
+            return static_cast<std::uint8_t>(std::clamp(from + (to - from) * intensity + 0.5f, 0.0f, 255.0f));
+        };
+        return std::array<std::uint8_t, 3>{mix(r, out[0]), mix(g, out[1]), mix(b, out[2])};
+    };
+    m_gradeCache.assign(kGradeCacheSize, {});
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = pixels + y * pitch;
+        const GradeCached* last = nullptr;
+        for (int x = 0; x < width; ++x, p += 4) {
+            const std::uint32_t key = (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
+            // Runs of one colour along a row are the common case.
+            if (last != nullptr && last->key == key) {
+                p[0] = last->r, p[1] = last->g, p[2] = last->b;
+                continue;
+            }
+            GradeCached& slot = m_gradeCache[(key * 2654435761u >> 20) % kGradeCacheSize];
+            if (!slot.filled || slot.key != key) {
+                const std::array<std::uint8_t, 3> c = graded(p[0], p[1], p[2]);
+                slot = {key, c[0], c[1], c[2], true};
+            }
+            p[0] = slot.r, p[1] = slot.g, p[2] = slot.b;
+            last = &slot;
+        }
+    }
+}
+
 Engine::Color SceneRenderer::Fogged(const Engine::Color& color, const Projected& p) const {
     // Two colours up the screen, mixed in with distance; the fog colour's alpha is its strength.
     const float up = std::clamp(1.0f - p.point.y / static_cast<float>(m_viewHeight), 0.0f, 1.0f);
@@ -380,19 +554,34 @@ void SceneRenderer::AddVignette(const Engine::Mesh& mesh, const std::vector<int>
     if (tint.a <= 0.0f) return;
     Engine::Color clear = tint;
     clear.a = 0.0f;
+    const auto factor = [&material](const char* name, Engine::BlendMode usual) {
+        return material.HasProperty(name) ? static_cast<Engine::BlendMode>(material.GetInt(name)) : usual;
+    };
+    const RasterBlend factors{factor("_BlendSrc", Engine::BlendMode::SrcAlpha),
+                              factor("_BlendDst", Engine::BlendMode::OneMinusSrcAlpha)};
+    const bool usual = factors.src == RasterBlend{}.src && factors.dst == RasterBlend{}.dst;
+    // "_MainTex" spans the view, times the frame's colour.
+    Engine::Texture2D* texture = material.GetTexture("_MainTex");
+    if (texture != nullptr && (texture->Width() <= 0 || texture->Height() <= 0)) texture = nullptr;
     const auto corner = [&](int i) {
         const Engine::Vector3& v = vertices[static_cast<std::size_t>(i)];
         const bool inner = m_uv[static_cast<std::size_t>(i)].x > 0.5f;
         const float x = (v.x + 1.0f) * 0.5f * width - (inner ? v.x * inset : 0.0f);
         const float y = (1.0f - v.y) * 0.5f * height + (inner ? v.y * inset : 0.0f);
-        return SDL_Vertex{{x, y}, ToSdl(inner ? clear : tint), {0.0f, 0.0f}};
+        return SDL_Vertex{{x, y}, ToSdl(inner ? clear : tint), {x / width, 1.0f - y / height}};
     };
+    // Other blending than the usual is drawn once the camera's view is done, by the rasterizer.
+    if (!usual) m_factored.push_back({{}, texture, factors});
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
         const auto n = static_cast<int>(vertices.size());
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        if (!usual) {
+            m_factored.back().vertices.insert(m_factored.back().vertices.end(), {corner(a), corner(b), corner(c)});
+            continue;
+        }
         // In front of everything in the view.
-        m_batcher.Push(true, nullptr, corner(a), corner(b), corner(c), 0.0f);
+        m_batcher.Push(true, texture, corner(a), corner(b), corner(c), 0.0f);
     }
 }
 

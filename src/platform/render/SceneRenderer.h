@@ -22,7 +22,17 @@
 // bottom of the view to "_FogTopColor" at its top, by distance past "_FogStart" over
 // "_FogLength", as strong as the fog colour's alpha. A "...Vignette" material draws its mesh
 // as a frame on the view's edges: outer ring in "_Tint" times "_Transparency", inner ring
-// clear, inset by "_Width" of the shorter side; only the usual alpha blending is drawn.
+// clear, inset by "_Width" of the shorter side, times "_MainTex" spread over the view when it
+// has one, blended by "_BlendSrc" and "_BlendDst" (the engine's factor codes; alpha blending
+// without them), over everything else the camera drew.
+// With "LUT", once every camera has drawn, the view is graded through "_ColorGrade_LUT": a
+// strip of "_LutColors" blue slices, each "_LutColors" square (red across, green up), read
+// between its entries and mixed in by "_LutIntensity"; a strip of any other size is logged
+// once and the view left ungraded. The UI drawn after it is not graded.
+// A mesh whose first material has a "_SwayAmplitude" sways: each vertex moves along
+// "_SwayDirection" (object space) by the amplitude times its weight (texture channel 3's x),
+// on a sine of game time times "_SwaySpeed" plus the copy's phase (channel 3's z, which
+// VertexAnimationShifter sets).
 //
 // Two ways to fill, the geometry call or our own Rasterizer (see TriangleBatcher.h).
 //
@@ -34,6 +44,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
 #include "platform/object/Object.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/TextureCache.h"
@@ -41,7 +52,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -121,6 +134,17 @@ private:
         float fogStart = 0.0f;
         float fogLength = 1.0f;
     };
+    // Triangles blended by other factors than the usual alpha blending.
+    struct Factored {
+        std::vector<SDL_Vertex> vertices;
+        Engine::Handle<Engine::Texture2D> texture;
+        RasterBlend factors;
+    };
+    struct GradeCached {
+        std::uint32_t key = 0;  // the source colour, 0xRRGGBB
+        std::uint8_t r = 0, g = 0, b = 0;
+        bool filled = false;
+    };
     struct Baked {
         Engine::Handle<Engine::SkinnedMeshRenderer> renderer;
         Engine::Handle<Engine::Mesh> source;
@@ -142,6 +166,17 @@ private:
     void AddSprite(const Engine::SpriteRenderer& sprite);
     void AddParticles(const Engine::ParticleSystem& system);
     const Engine::Mesh* BakedMesh(Engine::SkinnedMeshRenderer& renderer);
+    // The mesh's vertices moved by the material's sway at this game time.
+    const std::vector<Engine::Vector3>& Swayed(const Engine::Mesh& mesh, const Engine::Material& material);
+    // The scene's colour grading over what the cameras drew, before the UI goes on top.
+    void Grade(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target);
+    // Runs `change` on the view's RGBA32 pixels: the lent surface's own, else a copy read back
+    // and drawn over the view.
+    void EditView(SDL_Renderer* renderer, int viewWidth, int viewHeight, SDL_Surface* target,
+                  const std::function<void(std::uint8_t*, std::ptrdiff_t)>& change);
+    void DrawFactored(SDL_Renderer* renderer, SDL_Surface* target);
+    void GradePixels(std::uint8_t* pixels, std::ptrdiff_t pitch, int width, int height, const Engine::Texture2D& lut,
+                     int colors, float intensity);
     MeshStyle StyleOf(const Engine::Material& material);
 
     TriangleBatcher m_batcher;
@@ -163,6 +198,14 @@ private:
     // Reused from frame to frame: no allocation once they have grown.
     std::vector<Projected> m_projected;
     std::vector<Engine::Vector2> m_uv;
+    std::vector<Engine::Vector4> m_sway;
+    std::vector<Engine::Vector3> m_swayed;
+    std::vector<GradeCached> m_gradeCache;
+    std::vector<std::uint8_t> m_viewPixels;  // the view read back, when no surface is lent
+    SDL_Texture* m_viewTexture = nullptr;    // ... and written back through this
+    std::vector<Factored> m_factored;        // this camera's, drawn after its view
+    Rasterizer m_factoredRaster{0};
+    std::uint64_t m_refusedLut = 0;           // the strip last logged as the wrong size
 };
 
 }  // namespace Render

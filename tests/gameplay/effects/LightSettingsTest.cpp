@@ -141,4 +141,37 @@ TEST_F(LightSettingsTest, ContentNamesTheFieldsAndTheDefaultsHoldForThoseLeftOut
     EXPECT_EQ(Shader::GetGlobalInt("_LutColors"), 32);
 }
 
+TEST_F(LightSettingsTest, TheGlobalsGoWithTheSettingsThatPublishedThemLast) {
+    Engine::Texture2D table(4, 2);
+    Engine::Material sky("Skybox/Gradient");
+    const auto publish = [&](const char* name) {
+        Engine::GameObject* object = nullptr;
+        LightSettings& light = MakeInactive(object);
+        object->SetName(name);
+        light.useCustomSpecDir = true;
+        light.screenSpaceFog = true;
+        light.fogTopColor = Color::Red;
+        light.skybox = &sky;
+        light.lut = &table;
+        object->SetActive(true);
+        return object;
+    };
+    Engine::GameObject* old = publish("Old");
+    Engine::GameObject* current = publish("Current");
+    // A scene going after the next one has published leaves the next one's values alone.
+    Engine::Destroy(old);
+    m_runtime.Frame();
+    EXPECT_TRUE(Shader::IsKeywordEnabled("SCREENSPACE_FOG"));
+    EXPECT_EQ(RenderSettings::Skybox(), &sky);
+
+    Engine::Destroy(current);
+    m_runtime.Frame();
+    EXPECT_FALSE(Shader::IsKeywordEnabled("SCREENSPACE_FOG"));
+    EXPECT_FALSE(Shader::IsKeywordEnabled("LUT"));
+    EXPECT_EQ(Shader::GetGlobalInt("_UseCustomSpecDir"), 0);
+    EXPECT_EQ(Shader::GetGlobalTexture("_ColorGrade_LUT"), nullptr);
+    EXPECT_EQ(Shader::GetGlobalColor("_FogTopColor"), Color());
+    EXPECT_EQ(RenderSettings::Skybox(), nullptr);
+}
+
 }  // namespace

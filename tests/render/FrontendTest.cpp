@@ -51,6 +51,24 @@ TEST(Letterbox, WindowPointsMapToViewPixelsFromTheBottomLeft) {
     }
 }
 
+TEST(FirstWindow, FitsTheUsableAreaInThePortraitShapeAndNeverGoesBelowTheMinimum) {
+    struct Case {
+        Render::ViewRect usable;
+        Render::ViewRect expected;
+    } cases[] = {
+        {{0, 0, 1366, 768}, {489, 38, 388, 691}},       // the whole window on a small laptop screen
+        {{0, 0, 1920, 1040}, {697, 52, 526, 936}},      // a panel takes the bottom 40 rows
+        {{0, 0, 3840, 2160}, {1380, 120, 1080, 1920}},  // never larger than the view
+        {{0, 0, 2560, 1080}, {1007, 54, 546, 972}},     // wide landscape
+        {{0, 0, 1080, 1920}, {54, 96, 972, 1728}},      // portrait display
+        {{1920, 0, 800, 600}, {2140, 0, 360, 640}},     // too small: the minimum, title bar on screen
+    };
+    for (const auto& c : cases) {
+        const Render::ViewRect window = Render::FirstWindow(c.usable, kViewW, kViewH);
+        EXPECT_EQ(window, c.expected) << c.usable.w << "x" << c.usable.h;
+    }
+}
+
 class OffscreenFrontend : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -43,6 +43,12 @@ struct ViewRect {
 ViewRect Letterbox(int windowWidth, int windowHeight, int viewWidth, int viewHeight);
 // A window point (origin top-left) as view pixels (origin bottom-left), clamped to the view.
 Engine::Vector2 WindowToView(float x, float y, const ViewRect& rect, int viewWidth, int viewHeight);
+// The smallest window the view's text stays readable in: a third of the view.
+ViewRect MinimumWindow(int viewWidth, int viewHeight);
+// The window's first place and size on a display whose usable area is `usable` (display
+// coordinates): the view's shape in nine tenths of the area (room for the title bar), no larger
+// than the view and no smaller than the minimum, centred, its top-left corner inside the area.
+ViewRect FirstWindow(const ViewRect& usable, int viewWidth, int viewHeight);
 
 class SdlFrontend : public Engine::InputBackend {
 public:
@@ -77,6 +83,7 @@ private:
     void DrawView();
     void Present();
     void Pace();
+    void ToggleFullscreen();
     // Follows QualitySettings' vertical sync count (any count above 0 is on).
     void ApplyVSync();
     void PumpEvents(std::vector<Engine::InputEvent>& out);
@@ -96,7 +103,7 @@ private:
     bool m_sdlStarted = false;
     bool m_ttfStarted = false;
     bool m_isInput = false;
-    bool m_fullscreen = false;
+    std::optional<ViewRect> m_windowed;  // where the window was before it went fullscreen
     bool m_minimised = false;
     bool m_focused = true;  // a window opens in front
     std::optional<SDL_FingerID> m_finger;  // the touch that acts as the primary pointer

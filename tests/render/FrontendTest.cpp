@@ -167,4 +167,60 @@ TEST_F(OffscreenFrontend, PointerEventsReachTheEngineThroughTheLetterbox) {
     EXPECT_TRUE(m_runtime.GetDevice().quitRequested);
 }
 
+TEST_F(OffscreenFrontend, APressInALetterboxBarNeitherStartsNorMovesAnything) {
+    m_frontend->SetIsInput(true);
+    m_runtime.SetInputBackend(m_frontend);
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEMOTION, 500, 500);  // the view's centre, before any press
+    m_runtime.Frame();
+    push(SDL_MOUSEBUTTONDOWN, 10, 500);  // the left bar
+    m_runtime.Frame();
+    EXPECT_FALSE(Engine::Input::GetMouseButton(0));
+    push(SDL_MOUSEMOTION, 600, 300);  // dragged into the picture
+    m_runtime.Frame();
+    EXPECT_FALSE(Engine::Input::GetMouseButton(0));
+    EXPECT_NEAR(Engine::Input::MousePosition().x, 45.0f, 0.5f);
+    push(SDL_MOUSEBUTTONUP, 600, 300);
+    m_runtime.Frame();
+    EXPECT_FALSE(Engine::Input::GetMouseButtonUp(0));
+
+    // A drag begun in the picture goes on into the bar, held to the view's edge.
+    push(SDL_MOUSEBUTTONDOWN, 500, 500);
+    m_runtime.Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonDown(0));
+    push(SDL_MOUSEMOTION, 990, 500);
+    m_runtime.Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButton(0));
+    EXPECT_NEAR(Engine::Input::MousePosition().x, 90.0f, 0.5f);
+
+    // A finger put down in a bar is not the pointer.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.9f;
+    finger.tfinger.y = 0.5f;
+    SDL_PushEvent(&finger);
+    push(SDL_MOUSEBUTTONUP, 500, 500);
+    m_runtime.Frame();
+    finger.type = SDL_FINGERMOTION;
+    finger.tfinger.x = 0.7f;
+    SDL_PushEvent(&finger);
+    m_runtime.Frame();
+    EXPECT_NEAR(Engine::Input::MousePosition().x, 45.0f, 0.5f);
+    EXPECT_FALSE(Engine::Input::GetMouseButton(0));
+}
+
 }  // namespace

@@ -211,6 +211,12 @@ Engine::Vector2 SdlFrontend::ToView(float windowX, float windowY) const {
     return WindowToView(windowX, windowY, CurrentViewRect(), m_options.viewWidth, m_options.viewHeight);
 }
 
+bool SdlFrontend::InBar(float windowX, float windowY) const {
+    const ViewRect rect = CurrentViewRect();
+    return windowX < static_cast<float>(rect.x) || windowX > static_cast<float>(rect.x + rect.w) ||
+           windowY < static_cast<float>(rect.y) || windowY > static_cast<float>(rect.y + rect.h);
+}
+
 void SdlFrontend::Poll(long long, double, std::vector<Engine::InputEvent>& out) { PumpEvents(out); }
 
 void SdlFrontend::PumpEvents(std::vector<Engine::InputEvent>& out) {
@@ -232,26 +238,35 @@ void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputE
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events; SDL's mouse copies of them would double the pointer.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                m_mouseInBar = InBar(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            }
+            if (m_mouseInBar) {
+                if (event.type == SDL_MOUSEBUTTONUP) m_mouseInBar = false;
+                break;
+            }
             pointer(event.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp,
                     static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (event.motion.which == SDL_TOUCH_MOUSEID || m_mouseInBar) break;
             pointer(Type::PointerMove, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            if (event.type == SDL_FINGERDOWN && !m_finger) m_finger = event.tfinger.fingerId;
-            if (m_finger != event.tfinger.fingerId) break;
             int w = 0;
             int h = 0;
             SDL_GetWindowSize(m_window, &w, &h);
+            // Finger positions are fractions of the window.
+            const float x = event.tfinger.x * static_cast<float>(w);
+            const float y = event.tfinger.y * static_cast<float>(h);
+            if (event.type == SDL_FINGERDOWN && !m_finger && !InBar(x, y)) m_finger = event.tfinger.fingerId;
+            if (m_finger != event.tfinger.fingerId) break;
             Type type = event.type == SDL_FINGERDOWN ? Type::PointerDown
                         : event.type == SDL_FINGERUP ? Type::PointerUp
                                                      : Type::PointerMove;
-            // Finger positions are fractions of the window.
-            pointer(type, event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+            pointer(type, x, y);
             if (event.type == SDL_FINGERUP) m_finger.reset();
             break;
         }

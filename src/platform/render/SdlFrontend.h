@@ -88,6 +88,9 @@ private:
     void ApplyVSync();
     void PumpEvents(std::vector<Engine::InputEvent>& out);
     Engine::Vector2 ToView(float windowX, float windowY) const;
+    // Outside the picture. A press there starts nothing, and its drag moves nothing until it is
+    // released; a drag that began in the picture is held to its edge.
+    bool InBar(float windowX, float windowY) const;
 
     FrontendOptions m_options;
     std::optional<Screenshot> m_screenshot;
@@ -107,6 +110,7 @@ private:
     bool m_minimised = false;
     bool m_focused = true;  // a window opens in front
     std::optional<SDL_FingerID> m_finger;  // the touch that acts as the primary pointer
+    bool m_mouseInBar = false;             // the left button went down outside the picture
     std::vector<Engine::InputEvent> m_drained;
     std::chrono::steady_clock::time_point m_nextFrame;
     int m_vSync = 0;  // what the renderer does now

@@ -161,8 +161,15 @@ TEST_F(OffscreenFrontend, PointerEventsReachTheEngineThroughTheLetterbox) {
     m_runtime.Frame();
     EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::V));
 
+    // Esc is the game's (its pause panel); closing the window quits.
     key.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&key);
+    m_runtime.Frame();
+    EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::Escape));
+    EXPECT_FALSE(m_runtime.GetDevice().quitRequested);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
     m_runtime.Frame();
     EXPECT_TRUE(m_runtime.GetDevice().quitRequested);
 }

@@ -290,10 +290,6 @@ void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputE
         case SDL_KEYUP: {
             if (event.key.repeat != 0) break;
             SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_ESCAPE && event.type == SDL_KEYDOWN) {
-                out.push_back({Type::Quit, {}, Engine::KeyCode::None});
-                break;
-            }
             if (key == SDLK_F11 && event.type == SDL_KEYDOWN && !m_options.offscreen) ToggleFullscreen();
             if (auto code = KeyFor(key)) {
                 out.push_back({event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp, {}, *code});
@@ -338,8 +334,8 @@ void SdlFrontend::RenderFrame() {
         PumpEvents(m_drained);
         for (const auto& e : m_drained) {
             if (e.type == Engine::InputEvent::Type::Quit) Engine::Application::Quit();
-            if (e.type == Engine::InputEvent::Type::Pause) Engine::Application::SetPaused(true);
-            if (e.type == Engine::InputEvent::Type::Resume) Engine::Application::SetPaused(false);
+            if (e.type == Engine::InputEvent::Type::Pause) Engine::Application::SetInBackground(true);
+            if (e.type == Engine::InputEvent::Type::Resume) Engine::Application::SetInBackground(false);
         }
     }
     long long frame = Engine::Time::FrameCount();

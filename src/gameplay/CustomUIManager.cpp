@@ -1,6 +1,7 @@
 #include "gameplay/CustomUIManager.h"
 
 #include "audio/IAudioManager.h"
+#include "audio/SoundSwitch.h"
 
 #include "core/utils/SaturatingMath.h"
 #include "gameplay/GameManager.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using C = CustomUIManager;
+using Zarvo::Core::Utils::Meta::Scripts::Audio::SoundSwitch;
 
 const bool registered = Reflect::Register<C>("CustomUIManager")
                             .Field("m_objMM", &C::m_objMM)
@@ -126,7 +128,7 @@ void CustomUIManager::Init() {
 
     m_isHapticActive = Engine::PlayerPrefs::GetInt(PrefsKeys::IsHapticActive, 1) == 1;
     UpdateHaptic();
-    m_isSoundActive = Engine::PlayerPrefs::GetInt(PrefsKeys::IsSoundActive, 1) == 1;
+    m_isSoundActive = SoundSwitch::IsOn();
     UpdateSound();
 }
 
@@ -137,20 +139,18 @@ void CustomUIManager::UpdateHaptic() {
 
 void CustomUIManager::UpdateSound() {
     SetActive(m_objSoundOn, m_isSoundActive);
-    if (!m_audio) return;
-    if (m_isSoundActive) {
-        m_audio->UnMuteSounds();
-        m_audio->UnMuteMusic();
-    } else {
-        m_audio->MuteSounds();
-        m_audio->MuteMusic();
-    }
+    SoundSwitch::Apply(m_audio.get(), m_isSoundActive);
 }
 
 void CustomUIManager::OnClickBtnSound() {
     m_isSoundActive = !m_isSoundActive;
-    Engine::PlayerPrefs::SetInt(PrefsKeys::IsSoundActive, m_isSoundActive ? 1 : 0);
-    UpdateSound();
+    SoundSwitch::Set(m_audio.get(), m_isSoundActive);
+    SetActive(m_objSoundOn, m_isSoundActive);
+}
+
+void CustomUIManager::RefreshSound() {
+    m_isSoundActive = SoundSwitch::IsOn();
+    SetActive(m_objSoundOn, m_isSoundActive);
 }
 
 void CustomUIManager::PlaySound(std::string_view name, float pitch) {

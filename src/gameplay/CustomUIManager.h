@@ -70,6 +70,8 @@ public:
     // The sound switch mutes and unmutes the sounds and the music together.
     void UpdateSound();
     void OnClickBtnSound();
+    // The switch again from the store, after another screen flipped it.
+    void RefreshSound();
     // A sound of the audio service by name; nothing without the service.
     void PlaySound(std::string_view name, float pitch = 1.0f);
     Engine::Routine CoinsSound();

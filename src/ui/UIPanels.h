@@ -15,6 +15,7 @@
     X(MenuPanel, "d4876a922262b4097803be66e6f555fa")              \
     X(RestartPanel, "68eaf4e5765014c6a930f0a3200ca270")           \
     X(WinPanel, "f1185a237a0494c0684d9092bce9fc5b")               \
+    X(PausePanel, "fff71881a20241ef8b5cbbce75364ebe")             \
     X(ConfirmPopup, "52f3787e04b2a422bbdaa211282c48e0")           \
     X(DialoguePopup, "db9a9b325ede14b868c9b31ad007e5cd")          \
     X(NotificationPopup, "65407dee9c6ac410a96a3d01c8931c1f")      \

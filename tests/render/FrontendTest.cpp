@@ -51,6 +51,24 @@ TEST(Letterbox, WindowPointsMapToViewPixelsFromTheBottomLeft) {
     }
 }
 
+TEST(FirstWindow, FitsTheUsableAreaInThePortraitShapeAndNeverGoesBelowTheMinimum) {
+    struct Case {
+        Render::ViewRect usable;
+        Render::ViewRect expected;
+    } cases[] = {
+        {{0, 0, 1366, 768}, {489, 38, 388, 691}},       // the whole window on a small laptop screen
+        {{0, 0, 1920, 1040}, {697, 52, 526, 936}},      // a panel takes the bottom 40 rows
+        {{0, 0, 3840, 2160}, {1380, 120, 1080, 1920}},  // never larger than the view
+        {{0, 0, 2560, 1080}, {1007, 54, 546, 972}},     // wide landscape
+        {{0, 0, 1080, 1920}, {54, 96, 972, 1728}},      // portrait display
+        {{1920, 0, 800, 600}, {2140, 0, 360, 640}},     // too small: the minimum, title bar on screen
+    };
+    for (const auto& c : cases) {
+        const Render::ViewRect window = Render::FirstWindow(c.usable, kViewW, kViewH);
+        EXPECT_EQ(window, c.expected) << c.usable.w << "x" << c.usable.h;
+    }
+}
+
 class OffscreenFrontend : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,10 +161,73 @@ TEST_F(OffscreenFrontend, PointerEventsReachTheEngineThroughTheLetterbox) {
     m_runtime.Frame();
     EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::V));
 
+    // Esc is the game's (its pause panel); closing the window quits.
     key.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&key);
     m_runtime.Frame();
+    EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::Escape));
+    EXPECT_FALSE(m_runtime.GetDevice().quitRequested);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    m_runtime.Frame();
     EXPECT_TRUE(m_runtime.GetDevice().quitRequested);
+}
+
+TEST_F(OffscreenFrontend, APressInALetterboxBarNeitherStartsNorMovesAnything) {
+    m_frontend->SetIsInput(true);
+    m_runtime.SetInputBackend(m_frontend);
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEMOTION, 500, 500);  // the view's centre, before any press
+    m_runtime.Frame();
+    push(SDL_MOUSEBUTTONDOWN, 10, 500);  // the left bar
+    m_runtime.Frame();
+    EXPECT_FALSE(Engine::Input::GetMouseButton(0));
+    push(SDL_MOUSEMOTION, 600, 300);  // dragged into the picture
+    m_runtime.Frame();
+    EXPECT_FALSE(Engine::Input::GetMouseButton(0));
+    EXPECT_NEAR(Engine::Input::MousePosition().x, 45.0f, 0.5f);
+    push(SDL_MOUSEBUTTONUP, 600, 300);
+    m_runtime.Frame();
+    EXPECT_FALSE(Engine::Input::GetMouseButtonUp(0));
+
+    // A drag begun in the picture goes on into the bar, held to the view's edge.
+    push(SDL_MOUSEBUTTONDOWN, 500, 500);
+    m_runtime.Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButtonDown(0));
+    push(SDL_MOUSEMOTION, 990, 500);
+    m_runtime.Frame();
+    EXPECT_TRUE(Engine::Input::GetMouseButton(0));
+    EXPECT_NEAR(Engine::Input::MousePosition().x, 90.0f, 0.5f);
+
+    // A finger put down in a bar is not the pointer.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.9f;
+    finger.tfinger.y = 0.5f;
+    SDL_PushEvent(&finger);
+    push(SDL_MOUSEBUTTONUP, 500, 500);
+    m_runtime.Frame();
+    finger.type = SDL_FINGERMOTION;
+    finger.tfinger.x = 0.7f;
+    SDL_PushEvent(&finger);
+    m_runtime.Frame();
+    EXPECT_NEAR(Engine::Input::MousePosition().x, 45.0f, 0.5f);
+    EXPECT_FALSE(Engine::Input::GetMouseButton(0));
 }
 
 }  // namespace

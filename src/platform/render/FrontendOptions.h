@@ -16,6 +16,7 @@ namespace Render {
 
 struct FrontendOptions {
     bool offscreen = false;  // SDL's offscreen driver
+    // The offscreen window's size; a real window takes its first size from its display.
     int windowWidth = 540;
     int windowHeight = 960;
     int viewWidth = 1080;  // the engine's screen size

@@ -89,6 +89,20 @@ Engine::Vector2 WindowToView(float x, float y, const ViewRect& rect, int viewWid
     return {u * static_cast<float>(viewWidth), (1.0f - v) * static_cast<float>(viewHeight)};
 }
 
+ViewRect MinimumWindow(int viewWidth, int viewHeight) { return {0, 0, viewWidth / 3, viewHeight / 3}; }
+
+ViewRect FirstWindow(const ViewRect& usable, int viewWidth, int viewHeight) {
+    ViewRect size = Letterbox(usable.w * 9 / 10, usable.h * 9 / 10, viewWidth, viewHeight);
+    if (size.w > viewWidth) size = {0, 0, viewWidth, viewHeight};
+    if (const ViewRect minimum = MinimumWindow(viewWidth, viewHeight); size.w < minimum.w || size.h < minimum.h) {
+        size = minimum;
+    }
+    // A display too small for the window keeps its title bar on screen.
+    size.x = usable.x + std::max(0, (usable.w - size.w) / 2);
+    size.y = usable.y + std::max(0, (usable.h - size.h) / 2);
+    return size;
+}
+
 std::shared_ptr<SdlFrontend> SdlFrontend::Create(const FrontendOptions& options, std::string& error) {
     std::shared_ptr<SdlFrontend> frontend(new SdlFrontend(options));
     if (!frontend->Open(error)) return nullptr;
@@ -112,14 +126,29 @@ bool SdlFrontend::Open(std::string& error) {
     } else {
         m_ttfStarted = true;
     }
-    Uint32 windowFlags = m_options.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    m_window = SDL_CreateWindow("Sand art", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.windowWidth,
-                                m_options.windowHeight, windowFlags);
+    if (m_options.offscreen) {
+        m_window = SDL_CreateWindow("Sand art", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.windowWidth,
+                                    m_options.windowHeight, SDL_WINDOW_HIDDEN);
+    } else {
+        // The first display; a display that cannot say its usable area gets the smallest window.
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            Engine::Debug::LogWarning("Render: the display's usable area is unknown: {}", SDL_GetError());
+        }
+        const ViewRect first =
+            FirstWindow({usable.x, usable.y, usable.w, usable.h}, m_options.viewWidth, m_options.viewHeight);
+        m_window = SDL_CreateWindow("Sand art", first.x, first.y, first.w, first.h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (m_window != nullptr) {
+            const ViewRect minimum = MinimumWindow(m_options.viewWidth, m_options.viewHeight);
+            SDL_SetWindowMinimumSize(m_window, minimum.w, minimum.h);
+            SetWindowIcon(m_window, Engine::Runtime::Current().GetDevice().assetsPath);
+        }
+    }
     if (m_window == nullptr) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
-    if (!m_options.offscreen) SetWindowIcon(m_window, Engine::Runtime::Current().GetDevice().assetsPath);
     // The view is pixels of our own, drawn by SDL's software renderer and our rasterizer; the
     // window's software renderer only takes the scaled copy and the console.
     m_view = SDL_CreateRGBSurfaceWithFormat(0, m_options.viewWidth, m_options.viewHeight, 32, SDL_PIXELFORMAT_RGBA32);
@@ -182,6 +211,12 @@ Engine::Vector2 SdlFrontend::ToView(float windowX, float windowY) const {
     return WindowToView(windowX, windowY, CurrentViewRect(), m_options.viewWidth, m_options.viewHeight);
 }
 
+bool SdlFrontend::InBar(float windowX, float windowY) const {
+    const ViewRect rect = CurrentViewRect();
+    return windowX < static_cast<float>(rect.x) || windowX > static_cast<float>(rect.x + rect.w) ||
+           windowY < static_cast<float>(rect.y) || windowY > static_cast<float>(rect.y + rect.h);
+}
+
 void SdlFrontend::Poll(long long, double, std::vector<Engine::InputEvent>& out) { PumpEvents(out); }
 
 void SdlFrontend::PumpEvents(std::vector<Engine::InputEvent>& out) {
@@ -203,26 +238,35 @@ void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputE
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events; SDL's mouse copies of them would double the pointer.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                m_mouseInBar = InBar(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            }
+            if (m_mouseInBar) {
+                if (event.type == SDL_MOUSEBUTTONUP) m_mouseInBar = false;
+                break;
+            }
             pointer(event.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp,
                     static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (event.motion.which == SDL_TOUCH_MOUSEID || m_mouseInBar) break;
             pointer(Type::PointerMove, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            if (event.type == SDL_FINGERDOWN && !m_finger) m_finger = event.tfinger.fingerId;
-            if (m_finger != event.tfinger.fingerId) break;
             int w = 0;
             int h = 0;
             SDL_GetWindowSize(m_window, &w, &h);
+            // Finger positions are fractions of the window.
+            const float x = event.tfinger.x * static_cast<float>(w);
+            const float y = event.tfinger.y * static_cast<float>(h);
+            if (event.type == SDL_FINGERDOWN && !m_finger && !InBar(x, y)) m_finger = event.tfinger.fingerId;
+            if (m_finger != event.tfinger.fingerId) break;
             Type type = event.type == SDL_FINGERDOWN ? Type::PointerDown
                         : event.type == SDL_FINGERUP ? Type::PointerUp
                                                      : Type::PointerMove;
-            // Finger positions are fractions of the window.
-            pointer(type, event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+            pointer(type, x, y);
             if (event.type == SDL_FINGERUP) m_finger.reset();
             break;
         }
@@ -246,14 +290,7 @@ void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputE
         case SDL_KEYUP: {
             if (event.key.repeat != 0) break;
             SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_ESCAPE && event.type == SDL_KEYDOWN) {
-                out.push_back({Type::Quit, {}, Engine::KeyCode::None});
-                break;
-            }
-            if (key == SDLK_F11 && event.type == SDL_KEYDOWN && !m_options.offscreen) {
-                m_fullscreen = !m_fullscreen;
-                SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            }
+            if (key == SDLK_F11 && event.type == SDL_KEYDOWN && !m_options.offscreen) ToggleFullscreen();
             if (auto code = KeyFor(key)) {
                 out.push_back({event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp, {}, *code});
             }
@@ -261,6 +298,32 @@ void SdlFrontend::HandleEvent(const SDL_Event& event, std::vector<Engine::InputE
         }
         default: break;
     }
+}
+
+void SdlFrontend::ToggleFullscreen() {
+    // A borderless window over the whole display rather than SDL's fullscreen: without a window
+    // manager that only marks the window, and SDL then draws for a size the window never took.
+    // A move and a resize need no window manager, and SDL hears the size the window got.
+    if (m_windowed) {
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowed->w, m_windowed->h);
+        SDL_SetWindowPosition(m_window, m_windowed->x, m_windowed->y);
+        m_windowed.reset();
+        return;
+    }
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &display) != 0) {
+        Engine::Debug::LogWarning("Render: no fullscreen, the display's size is unknown: {}", SDL_GetError());
+        return;
+    }
+    ViewRect windowed;
+    SDL_GetWindowPosition(m_window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(m_window, &windowed.w, &windowed.h);
+    m_windowed = windowed;
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, display.x, display.y);
+    SDL_SetWindowSize(m_window, display.w, display.h);
+    SDL_RaiseWindow(m_window);
 }
 
 void SdlFrontend::RenderFrame() {
@@ -271,8 +334,8 @@ void SdlFrontend::RenderFrame() {
         PumpEvents(m_drained);
         for (const auto& e : m_drained) {
             if (e.type == Engine::InputEvent::Type::Quit) Engine::Application::Quit();
-            if (e.type == Engine::InputEvent::Type::Pause) Engine::Application::SetPaused(true);
-            if (e.type == Engine::InputEvent::Type::Resume) Engine::Application::SetPaused(false);
+            if (e.type == Engine::InputEvent::Type::Pause) Engine::Application::SetInBackground(true);
+            if (e.type == Engine::InputEvent::Type::Resume) Engine::Application::SetInBackground(false);
         }
     }
     long long frame = Engine::Time::FrameCount();

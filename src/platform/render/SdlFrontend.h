@@ -43,6 +43,12 @@ struct ViewRect {
 ViewRect Letterbox(int windowWidth, int windowHeight, int viewWidth, int viewHeight);
 // A window point (origin top-left) as view pixels (origin bottom-left), clamped to the view.
 Engine::Vector2 WindowToView(float x, float y, const ViewRect& rect, int viewWidth, int viewHeight);
+// The smallest window the view's text stays readable in: a third of the view.
+ViewRect MinimumWindow(int viewWidth, int viewHeight);
+// The window's first place and size on a display whose usable area is `usable` (display
+// coordinates): the view's shape in nine tenths of the area (room for the title bar), no larger
+// than the view and no smaller than the minimum, centred, its top-left corner inside the area.
+ViewRect FirstWindow(const ViewRect& usable, int viewWidth, int viewHeight);
 
 class SdlFrontend : public Engine::InputBackend {
 public:
@@ -77,10 +83,14 @@ private:
     void DrawView();
     void Present();
     void Pace();
+    void ToggleFullscreen();
     // Follows QualitySettings' vertical sync count (any count above 0 is on).
     void ApplyVSync();
     void PumpEvents(std::vector<Engine::InputEvent>& out);
     Engine::Vector2 ToView(float windowX, float windowY) const;
+    // Outside the picture. A press there starts nothing, and its drag moves nothing until it is
+    // released; a drag that began in the picture is held to its edge.
+    bool InBar(float windowX, float windowY) const;
 
     FrontendOptions m_options;
     std::optional<Screenshot> m_screenshot;
@@ -96,10 +106,11 @@ private:
     bool m_sdlStarted = false;
     bool m_ttfStarted = false;
     bool m_isInput = false;
-    bool m_fullscreen = false;
+    std::optional<ViewRect> m_windowed;  // where the window was before it went fullscreen
     bool m_minimised = false;
     bool m_focused = true;  // a window opens in front
     std::optional<SDL_FingerID> m_finger;  // the touch that acts as the primary pointer
+    bool m_mouseInBar = false;             // the left button went down outside the picture
     std::vector<Engine::InputEvent> m_drained;
     std::chrono::steady_clock::time_point m_nextFrame;
     int m_vSync = 0;  // what the renderer does now

@@ -114,6 +114,11 @@ const std::filesystem::path& Application::AssetsPath() { return Runtime::Current
 void Application::Quit() { Runtime::Current().GetDevice().quitRequested = true; }
 bool Application::IsPaused() { return Runtime::Current().GetDevice().paused; }
 void Application::SetPaused(bool paused) { Runtime::Current().SetPaused(paused); }
+bool Application::IsInBackground() { return Runtime::Current().GetDevice().background; }
+void Application::SetInBackground(bool background) {
+    Runtime::Current().GetDevice().background = background;
+    Runtime::Current().SetPaused(background);
+}
 NetworkReachability Application::InternetReachability() {
     const DeviceState& device = Runtime::Current().GetDevice();
     if (device.offline || !HasDefaultRoute(device.routeTable)) return NetworkReachability::NotReachable;

@@ -52,6 +52,7 @@ struct DeviceState {
     std::filesystem::path routeTable = "/proc/net/route";  // where the default route is looked for
     bool quitRequested = false;
     bool paused = false;
+    bool background = false;  // paused by the window or a script's pause, not by an ad in front
 };
 
 class Screen {
@@ -77,6 +78,10 @@ public:
     static bool IsPaused();
     // A change raises OnApplicationPause (Runtime::SetPaused); the frames go on.
     static void SetPaused(bool paused);
+    // Paused because the window was minimised or lost focus (or a script's pause), and back;
+    // an ad in front pauses without it.
+    static bool IsInBackground();
+    static void SetInBackground(bool background);
     // NotReachable when the device is offline or the route table has no default route that is
     // up (or cannot be read). Reads the table at each call.
     static NetworkReachability InternetReachability();

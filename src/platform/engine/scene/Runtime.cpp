@@ -154,7 +154,8 @@ void Runtime::PollInput() {
     for (const auto& e : m_eventBuffer) {
         m_input.Apply(e);
         if (e.type == InputEvent::Type::Pause || e.type == InputEvent::Type::Resume) {
-            SetPaused(e.type == InputEvent::Type::Pause);
+            m_device.background = e.type == InputEvent::Type::Pause;
+            SetPaused(m_device.background);
         }
     }
     if (m_input.QuitRequested()) m_device.quitRequested = true;

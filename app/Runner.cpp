@@ -208,18 +208,19 @@ int Play(const RunOptions& options, const PlayHooks& hooks) {
         return 1;
     }
     Engine::Runtime& runtime = game.Runtime();
-    // A window is heard on the default device; otherwise the sound is mixed from game time.
+    // A window is heard on the default device; --audio-out mixes the sound from game time into
+    // its file. A headless run without it mixes nothing: nobody hears it, and its sources keep
+    // their state and trace without an output.
     std::unique_ptr<Engine::AudioOutput> audio;
     if (window && options.audioOut.empty()) {
         audio = Engine::AudioOutput::OpenDevice();
-    } else {
+    } else if (!options.audioOut.empty()) {
         std::string error;
         audio = Engine::AudioOutput::OpenLoopback(options.audioOut, error);
-        if (!audio && !options.audioOut.empty()) {
+        if (!audio) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        if (!audio) Engine::Debug::LogWarning("No sound: {}", error);
     }
 
     if (options.autoplay && !options.inputScript.empty()) {
